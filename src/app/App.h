@@ -1,0 +1,62 @@
+// The one context every part of Quilm works on: the run-times it talks through and the
+// state of each subsystem. It is created once by main and passed by reference.
+#pragma once
+
+#include <string>
+
+#include "app/Scheduler.h"
+#include "app/ui/Ui.h"
+#include "clock/PcClock.h"
+#include "config/LoggerSetup.h"
+#include "device/Catalogue.h"
+#include "device/RecordStore.h"
+#include "files/DataFiles.h"
+#include "link/Link.h"
+#include "link/PortSettings.h"
+#include "link/serial/Serial.h"
+#include "local/Local.h"
+#include "sensor/Sensor.h"
+#include "views/Chart.h"
+#include "views/Table.h"
+
+namespace quilm {
+
+// Window handles; negative while a window is not loaded.
+struct Windows {
+  int idStatistic = -1;
+  int idMonitor = -1;
+  int idTable = -1;
+  int idMonitors = -1;
+  int idSetLogger = -1;
+  int idTempCali = -1;
+  int idRhCali = -1;
+  int idMsg = -1;
+  int idSetting = -1;
+  int scalMenuHandle = -1;
+};
+
+struct App {
+  App(Ui& ui, Serial& serial, PcClock& clock, std::string projectDir)
+      : ui(ui), serial(serial), clock(clock), projectDir(std::move(projectDir)) {}
+
+  Ui& ui;
+  Serial& serial;
+  PcClock& clock;
+  std::string projectDir;  // where local.ini, the language files and Quilm.ini live
+
+  Windows win;
+  PortSettings port;
+  LinkState link;
+  LinkIo io;
+  DeviceState dev;
+  RecordStore store;
+  LoggerParams lp;
+  Calibration cali;
+  ChartState chart;
+  TableState table;
+  LocalPrefs local;
+  Texts tx;
+  FileState files;
+};
+
+}  // namespace quilm

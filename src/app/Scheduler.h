@@ -1,0 +1,69 @@
+// The link scheduler: the main window's timer drives the whole dialogue with the logger.
+//
+// Exactly one command is outstanding at a time. On each tick the scheduler either waits
+// for it (closing it after five ticks) or sends the next one: a stop request first, then
+// identification, status and the setup-lock query until each has been done, then the
+// user's requests one at a time.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+// The timer's period. Every time rule of the link is counted in ticks: a command is given
+// five ticks to be answered and a download ends fifteen ticks after its last record.
+// 100 ms makes the answer window half a second, which a logger at 9600 baud meets with
+// room to spare (an identification reply is about 20 characters, 21 ms on the wire),
+// while a silent port costs only 0.6 s per retry.
+inline constexpr int kTickMilliseconds = 100;
+
+// Bits of LinkState::gFlag.
+inline constexpr std::uint8_t kFlagIdentified = 0x01;
+inline constexpr std::uint8_t kFlagStatus = 0x02;
+inline constexpr std::uint8_t kFlagUnsaved = 0x04;
+inline constexpr std::uint8_t kFlagClockFollowsPc = 0x10;
+inline constexpr std::uint8_t kFlagLockQuerySent = 0x20;
+inline constexpr std::uint8_t kFlagControlsSet = 0x40;
+// Applying this mask forgets the logger: identification starts again.
+inline constexpr std::uint8_t kMaskIdentifyAgain = 0x9C;
+
+inline constexpr int kCommandTicks = 5;
+inline constexpr std::uint8_t kDownloadSilenceTicks = 15;
+inline constexpr std::uint8_t kStopTicks = 20;
+
+struct LinkState {
+  std::uint8_t gFlag = 0;
+  // Requests raised by the windows, served by the scheduler.
+  std::uint8_t keyStart = 0;
+  std::uint8_t keyEnd = 0;
+  std::uint8_t keySetId = 0;
+  std::uint8_t keyClock = 0;
+  std::uint8_t keySetAlarm = 0;
+  std::uint8_t keySetting = 0;
+  std::uint8_t keyTempCali = 0;  // 0 idle, 1 write, 2 written, 3 read asked, 4 read sent
+  // Bookkeeping of the outstanding command.
+  char sendCmdChar = 0;
+  int cmdRecvCnt = 0;
+  std::uint8_t fCmdFail = 0;
+  int setLoggerStep = 0;
+  std::uint8_t fDownloadNow = 0;
+  std::uint8_t fRecvD = 0;
+  std::uint8_t fEndCnt = 0;
+  std::uint8_t ticks = 0;
+};
+
+int timeTickCallBack(App& app, const UiEvent& event);
+void linkEventHandler(App& app, char code);
+
+// The main window's message line: blue for progress, red for warnings.
+void sendUserMessage(App& app, std::string_view text);
+void sendWarnMessage(App& app, std::string_view text);
+
+inline constexpr int kColorMessage = 0x0000FF;
+inline constexpr int kColorWarning = 0xFF0000;
+
+}  // namespace quilm

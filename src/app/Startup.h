@@ -1,0 +1,19 @@
+// Start-up and shut-down.
+#pragma once
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+// Loads the windows, initialises, runs the event loop and shuts down. Returns the process
+// exit code: 0 after a normal end, -1 when a window cannot be loaded.
+int runQuilm(App& app);
+void lpInit(App& app);
+
+int pMonitorCallBack(App& app, const UiEvent& event);
+int cExitCallBack(App& app, const UiEvent& event);
+int mVersionCallback(App& app, const UiEvent& event);
+int cCmdCallback(App& app, const UiEvent& event);
+
+}  // namespace quilm

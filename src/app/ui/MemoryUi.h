@@ -1,0 +1,202 @@
+// The user-interface run-time in memory, for tests: keeps every control's value and
+// attributes and every plot, and answers pop-ups from a script the test gives.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/Ui.h"
+
+namespace quilm {
+
+class MemoryUi final : public Ui {
+ public:
+  struct ListItem {
+    std::string label;
+    int value = 0;
+  };
+  struct Plot {
+    enum class Kind { Y, XY, Bars, Point, Text } kind = Kind::Y;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<int> heights;
+    PlotStyle style;
+    Marker marker = Marker::None;
+    std::string text;
+  };
+  struct AxisState {
+    std::string name;
+    bool labelsVisible = true;
+    bool autoscale = true;
+    double minimum = 0.0;
+    double maximum = 10.0;
+  };
+  struct Control {
+    std::string text;
+    double number = 0.0;
+    std::string label;
+    bool dimmed = false;
+    int textColor = 0x000000;
+    int backColor = 0xFFFFFF;
+    double minimum = -1e300;
+    double maximum = 1e300;
+    int maxLength = -1;
+    std::string offText, onText;
+    std::vector<ListItem> items;
+    int index = -1;
+    // Graphs.
+    std::vector<Plot> plots;
+    AxisState bottom, left, right;
+    double xOffset = 0.0;
+    std::vector<std::pair<double, std::string>> xLabels;
+    bool xShowsLabels = false;
+    double cursorX[2] = {0.0, 0.0};
+    double cursorY[2] = {0.0, 0.0};
+    bool cursorSnap = false;
+    // Tables.
+    int rows = 0;
+    int columns = 0;
+    int visibleColumns = 0;
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> cells;  // [column][row]
+    std::vector<std::vector<int>> cellColors;     // [column][row]
+    int selectedRow = -1, selectedColumn = -1;
+    // Menu items.
+    bool checked = false;
+  };
+  struct Popup {
+    enum class Kind { Message, Confirm, Prompt, File } kind = Kind::Message;
+    std::string title;
+    std::string text;
+  };
+
+  MemoryUi();
+
+  // Test controls.
+  void failLoading(PanelId panel) { failing_.push_back(panel); }
+  void answerConfirm(bool yes) { confirms_.push_back(yes); }
+  void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
+  void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  const std::vector<Popup>& popups() const { return popups_; }
+  void clearPopups() { popups_.clear(); }
+  // Delivers an event to the handler, as a user action would.
+  void fire(Ctl ctl, Event event, int data1 = 0, int data2 = 0);
+  void fireClose(PanelId panel);
+  void tick() { fire(Ctl::MonitorTimer, Event::TimerTick); }
+  const Control& control(Ctl ctl) const;
+  Control& control(Ctl ctl);
+  bool loaded(PanelId panel) const;
+  int handleOf(PanelId panel) const;
+  bool quitRequested() const { return quit_; }
+  int timerPeriod() const { return timerPeriod_; }
+  const std::vector<std::vector<std::string>>& printedTexts() const { return printed_; }
+  const std::vector<std::string>& openedDocuments() const { return documents_; }
+  int popupMenuRuns() const { return popupMenuRuns_; }
+
+  // Ui.
+  int loadPanel(PanelId panel) override;
+  void discardPanel(int handle) override;
+  void showPanel(int handle) override;
+  void hidePanel(int handle) override;
+  bool isPanelVisible(int handle) const override;
+  void setPanelTitle(int handle, std::string_view title) override;
+  std::string panelTitle(int handle) const override;
+  void setEventHandler(EventHandler handler) override { handler_ = std::move(handler); }
+  void setText(Ctl ctl, std::string_view text) override;
+  std::string text(Ctl ctl) const override;
+  void setNumber(Ctl ctl, double value) override;
+  double number(Ctl ctl) const override;
+  void setLabel(Ctl ctl, std::string_view label) override;
+  std::string label(Ctl ctl) const override;
+  void setDimmed(Ctl ctl, bool dimmed) override;
+  bool dimmed(Ctl ctl) const override;
+  void setTextColor(Ctl ctl, int rgb) override;
+  int textColor(Ctl ctl) const override;
+  void setBackColor(Ctl ctl, int rgb) override;
+  void setRange(Ctl ctl, double minimum, double maximum) override;
+  void setMaxLength(Ctl ctl, int characters) override;
+  void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) override;
+  void clearList(Ctl ctl) override;
+  void insertListItem(Ctl ctl, int position, std::string_view label, int value) override;
+  void deleteListItems(Ctl ctl, int position, int count) override;
+  int listCount(Ctl ctl) const override;
+  int listIndex(Ctl ctl) const override;
+  void setListIndex(Ctl ctl, int index) override;
+  int listValue(Ctl ctl) const override;
+  void setListValue(Ctl ctl, int value) override;
+  int plotY(Ctl graph, std::span<const double> y, const PlotStyle& style) override;
+  int plotXY(Ctl graph, std::span<const double> x, std::span<const double> y,
+             const PlotStyle& style) override;
+  int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
+               int color) override;
+  void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) override;
+  void plotText(Ctl graph, double x, double y, std::string_view text, int color,
+                Axis yAxis) override;
+  void deletePlots(Ctl graph) override;
+  void setAxisName(Ctl graph, Axis axis, std::string_view name) override;
+  void setAxisLabelsVisible(Ctl graph, Axis axis, bool visible) override;
+  void setAxisAuto(Ctl graph, Axis axis) override;
+  void setAxisRange(Ctl graph, Axis axis, double minimum, double maximum) override;
+  void setXOffset(Ctl graph, double offset) override;
+  void clearXLabels(Ctl graph) override;
+  void addXLabel(Ctl graph, double x, std::string_view text) override;
+  void setXShowsLabels(Ctl graph, bool labels) override;
+  double cursorX(Ctl graph, int cursor) const override;
+  double cursorY(Ctl graph, int cursor) const override;
+  void setCursorX(Ctl graph, int cursor, double x) override;
+  void setCursorSnap(Ctl graph, bool snapToPoints) override;
+  void setTableSize(Ctl table, int rows, int columns) override;
+  void setVisibleColumns(Ctl table, int columns) override;
+  void setColumnCaption(Ctl table, int column, std::string_view caption) override;
+  void setColumnTexts(Ctl table, int column, std::span<const std::string> texts) override;
+  std::string cellText(Ctl table, int row, int column) const override;
+  void setCellColor(Ctl table, int row, int column, int rgb) override;
+  int cellColor(Ctl table, int row, int column) const override;
+  void selectCell(Ctl table, int row, int column) override;
+  void setMenuChecked(Ctl item, bool checked) override;
+  bool menuChecked(Ctl item) const override;
+  void runPopupMenu(int top, int left) override;
+  void messagePopup(std::string_view title, std::string_view text) override;
+  bool confirmPopup(std::string_view title, std::string_view text) override;
+  std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
+                                         int maxLength) override;
+  std::optional<std::string> fileSelectPopup(std::string_view directory,
+                                             std::string_view title, bool save) override;
+  void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
+  int printPanel(int handle) override;
+  int printText(std::span<const std::string> lines) override;
+  bool openDocument(std::string_view path) override;
+  int run() override;
+  void quit() override { quit_ = true; }
+  void processEvents(int) override {}
+
+ private:
+  struct PanelState {
+    bool loaded = false;
+    bool visible = false;
+    std::string title;
+  };
+  Control* find(Ctl ctl);
+  const Control* find(Ctl ctl) const;
+  AxisState* axis(Ctl graph, Axis a);
+
+  std::vector<Control> controls_;
+  PanelState panels_[kPanelCount];
+  std::vector<PanelId> failing_;
+  std::deque<bool> confirms_;
+  std::deque<std::optional<std::string>> prompts_;
+  std::deque<std::optional<std::string>> files_;
+  std::vector<Popup> popups_;
+  std::vector<std::vector<std::string>> printed_;
+  std::vector<std::string> documents_;
+  EventHandler handler_;
+  bool quit_ = false;
+  int timerPeriod_ = 0;
+  int popupMenuRuns_ = 0;
+  Control none_;
+};
+
+}  // namespace quilm

@@ -1,0 +1,164 @@
+// The user-interface run-time: everything the program logic asks of windows.
+//
+// Two implementations: QtUi (real windows on Qt Widgets and QCustomPlot) and MemoryUi
+// (keeps every value in memory and answers pop-ups from a script, for tests). Calls on a
+// control whose window is not loaded do nothing and read back defaults.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ui/Controls.h"
+
+namespace quilm {
+
+enum class Event {
+  Commit,
+  ValueChanged,
+  LeftClick,
+  RightClick,
+  RightDoubleClick,
+  GotFocus,
+  LostFocus,
+  Close,  // close request of a window; ctl is Ctl::None
+  TimerTick
+};
+
+struct UiEvent {
+  PanelId panel = PanelId::Monitor;
+  Ctl ctl = Ctl::None;
+  Event event = Event::Commit;
+  int data1 = 0;  // right click: mouse top; histogram and chart cursors: cursor number
+  int data2 = 0;  // right click: mouse left
+};
+
+enum class Axis { Bottom, Left, Right };
+enum class Marker { None, Dot, Cross };
+
+struct PlotStyle {
+  int color = 0x000000;
+  Marker marker = Marker::None;
+  bool line = true;
+  Axis yAxis = Axis::Left;
+};
+
+// Outcome of a print job: 0 done, 1024 cancelled by the user, other values are errors.
+inline constexpr int kPrintCancelled = 1024;
+
+class Ui {
+ public:
+  using EventHandler = std::function<void(const UiEvent&)>;
+
+  virtual ~Ui() = default;
+
+  // Windows. loadPanel returns a handle (>= 0) or a negative error.
+  virtual int loadPanel(PanelId panel) = 0;
+  virtual void discardPanel(int handle) = 0;
+  virtual void showPanel(int handle) = 0;
+  virtual void hidePanel(int handle) = 0;
+  virtual bool isPanelVisible(int handle) const = 0;
+  virtual void setPanelTitle(int handle, std::string_view title) = 0;
+  virtual std::string panelTitle(int handle) const = 0;
+
+  // Every control callback and window close request goes through this one handler.
+  virtual void setEventHandler(EventHandler handler) = 0;
+
+  // Values. Text for text-like controls; numbers for numerics, switches, check boxes,
+  // colours and the value of a list's selected item.
+  virtual void setText(Ctl ctl, std::string_view text) = 0;
+  virtual std::string text(Ctl ctl) const = 0;
+  virtual void setNumber(Ctl ctl, double value) = 0;
+  virtual double number(Ctl ctl) const = 0;
+
+  // Attributes.
+  virtual void setLabel(Ctl ctl, std::string_view label) = 0;
+  virtual std::string label(Ctl ctl) const = 0;
+  virtual void setDimmed(Ctl ctl, bool dimmed) = 0;
+  virtual bool dimmed(Ctl ctl) const = 0;
+  virtual void setTextColor(Ctl ctl, int rgb) = 0;
+  virtual int textColor(Ctl ctl) const = 0;
+  virtual void setBackColor(Ctl ctl, int rgb) = 0;
+  virtual void setRange(Ctl ctl, double minimum, double maximum) = 0;
+  virtual void setMaxLength(Ctl ctl, int characters) = 0;
+  virtual void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) = 0;
+
+  // Lists: items carry a label and an integer value.
+  virtual void clearList(Ctl ctl) = 0;
+  virtual void insertListItem(Ctl ctl, int position, std::string_view label, int value) = 0;
+  virtual void deleteListItems(Ctl ctl, int position, int count) = 0;
+  virtual int listCount(Ctl ctl) const = 0;
+  virtual int listIndex(Ctl ctl) const = 0;  // -1 when empty
+  virtual void setListIndex(Ctl ctl, int index) = 0;
+  virtual int listValue(Ctl ctl) const = 0;  // value of the selected item, 0 when empty
+  virtual void setListValue(Ctl ctl, int value) = 0;  // selects the first item carrying it
+
+  // Graphs. Plots return a handle; all x values are plot coordinates.
+  virtual int plotY(Ctl graph, std::span<const double> y, const PlotStyle& style) = 0;
+  virtual int plotXY(Ctl graph, std::span<const double> x, std::span<const double> y,
+                     const PlotStyle& style) = 0;
+  virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
+                       int color) = 0;
+  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color,
+                         Axis yAxis) = 0;
+  virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
+                        Axis yAxis) = 0;
+  virtual void deletePlots(Ctl graph) = 0;
+  virtual void setAxisName(Ctl graph, Axis axis, std::string_view name) = 0;
+  virtual void setAxisLabelsVisible(Ctl graph, Axis axis, bool visible) = 0;
+  virtual void setAxisAuto(Ctl graph, Axis axis) = 0;
+  virtual void setAxisRange(Ctl graph, Axis axis, double minimum, double maximum) = 0;
+  virtual void setXOffset(Ctl graph, double offset) = 0;  // added to x values shown on the axis
+  virtual void clearXLabels(Ctl graph) = 0;
+  virtual void addXLabel(Ctl graph, double x, std::string_view text) = 0;
+  virtual void setXShowsLabels(Ctl graph, bool labels) = 0;
+  virtual double cursorX(Ctl graph, int cursor) const = 0;  // cursor 1 or 2
+  virtual double cursorY(Ctl graph, int cursor) const = 0;
+  virtual void setCursorX(Ctl graph, int cursor, double x) = 0;
+  virtual void setCursorSnap(Ctl graph, bool snapToPoints) = 0;
+
+  // Tables: rows and columns counted from 0.
+  virtual void setTableSize(Ctl table, int rows, int columns) = 0;
+  virtual void setVisibleColumns(Ctl table, int columns) = 0;
+  virtual void setColumnCaption(Ctl table, int column, std::string_view caption) = 0;
+  virtual void setColumnTexts(Ctl table, int column, std::span<const std::string> texts) = 0;
+  virtual std::string cellText(Ctl table, int row, int column) const = 0;
+  virtual void setCellColor(Ctl table, int row, int column, int rgb) = 0;
+  virtual int cellColor(Ctl table, int row, int column) const = 0;
+  virtual void selectCell(Ctl table, int row, int column) = 0;
+
+  // The scale pop-up menu.
+  virtual void setMenuChecked(Ctl item, bool checked) = 0;
+  virtual bool menuChecked(Ctl item) const = 0;
+  virtual void runPopupMenu(int top, int left) = 0;  // a choice arrives as an event
+
+  // Pop-ups, modal inside the calling callback.
+  virtual void messagePopup(std::string_view title, std::string_view text) = 0;
+  virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
+  virtual std::optional<std::string> promptPopup(std::string_view title,
+                                                 std::string_view message,
+                                                 int maxLength) = 0;
+  virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
+                                                     std::string_view title, bool save) = 0;
+
+  // Timer of the main window; period in milliseconds, 0 stops it.
+  virtual void setTimerPeriod(int milliseconds) = 0;
+
+  // Printing: a picture of a window, or text lines. Result as kPrintCancelled above.
+  virtual int printPanel(int handle) = 0;
+  virtual int printText(std::span<const std::string> lines) = 0;
+
+  // Opens a document with the desktop's own viewer; false when that failed.
+  virtual bool openDocument(std::string_view path) = 0;
+
+  // Event loop.
+  virtual int run() = 0;
+  virtual void quit() = 0;
+  // Lets pending input events run (used while a callback waits, e.g. port detection).
+  virtual void processEvents(int milliseconds) = 0;
+};
+
+}  // namespace quilm

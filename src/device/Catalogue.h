@@ -1,0 +1,100 @@
+// The catalogue of supported logger models, and recognising the connected one.
+//
+// Every model-dependent behaviour asks this table through the catalogue index
+// (`DeviceState::currDeviceId`, 0..24) instead of repeating lists of indexes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quilm {
+
+struct App;
+
+// Channel layouts.
+enum class Layout : std::uint8_t {
+  Temp = 0,         // one temperature
+  TempRh = 1,       // temperature and relative humidity
+  TempTemp = 2,     // two temperatures
+  TempTempRh = 3,   // two temperatures and relative humidity
+};
+
+// Abilities that other parts key on the model.
+enum Ability : std::uint8_t {
+  kThermistor = 0x01,        // values are converter counts of a thermistor divider
+  kCelsiusRecords = 0x02,    // records arrive in Celsius; converted when the unit is F
+  kTempCalibration = 0x04,   // five temperature calibration values
+  kRhCalibration = 0x08,     // two humidity calibration numbers
+  kLockedWhenSilent = 0x10,  // no answer to the setup-lock query keeps writes disabled
+  kNoSetupButton = 0x20,     // the main window's setup button is never re-enabled
+  kT1T2Names = 0x40,         // channels are named T1/T2 instead of Air/Ext.
+};
+
+struct CatalogueRow {
+  int index;
+  Layout layout;
+  int valuesPerRecord;  // LOGGER_DATANUM
+  std::string_view channels;  // column heads of the printed report
+  std::uint8_t abilities;
+  bool scaleMenu;
+};
+
+inline constexpr int kCatalogueSize = 25;
+inline constexpr int kModelCodeMax = 5;
+
+std::span<const CatalogueRow> catalogue();
+// The row of `index`; index 1's row for an index outside 0..24.
+const CatalogueRow& catalogueRow(int index);
+bool hasAbility(int index, Ability ability);
+
+// LOGGER_TYPE and LOGGER_DATANUM; 0 for an index outside the table.
+int LOGGER_TYPE(int index);
+int LOGGER_DATANUM(int index);
+
+// The 34 model-code strings in their table order, and the code-to-index matching order.
+std::span<const std::string_view> modelCodes();
+struct CodeIndex {
+  std::string_view code;
+  int index;
+};
+std::span<const CodeIndex> codeMatchOrder();
+// The index of a model code (version suffix already removed); 1 when unknown.
+int indexOfModel(std::string_view code);
+// A model code whose identification gives `index` (the first in matching order), empty
+// for indexes that identification never produces (0 and 2).
+std::string_view modelOfIndex(int index);
+
+// Capacity of the record store, in records, for `index`: 16000, 8000 or 5333.
+int recordCapacity(int index);
+
+struct DeviceState {
+  int currDeviceId = 1;
+  int prevDeviceId = 0;
+  float eVersion = 2.4F;
+  std::string eId;          // at most 10 characters (one token)
+  std::string eDeviceName;  // at most 10 characters
+  std::int32_t eLength = 0;
+  std::int32_t eSampleRate = 0;
+  char eUnit = 'C';
+  std::uint32_t eSampleTime = 0;
+  std::int32_t eValue1 = 0;
+  std::int32_t eValue2 = 0;
+  std::int32_t eValue3 = 0;
+  std::uint8_t fLeftYScalEnable = 0;
+  std::int32_t leftYScalMode = 255;
+};
+
+inline constexpr int kScaleAll = 255;
+
+// Recognises the model from its device name (the version suffix is cut off in place).
+int chkDeviceMode(App& app, std::string& name);
+void updateDeviceName(App& app);
+void updateId(App& app);
+void updateSchedule(App& app);
+void updateUnit(App& app, char unit);
+std::string whoAreYou(App& app);
+
+}  // namespace quilm

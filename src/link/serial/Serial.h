@@ -1,0 +1,57 @@
+// The serial run-time: the few port operations the link relies on.
+//
+// Ports are numbered 1..16. QtSerial drives real devices; FakeSerial is scripted by tests.
+// TranscriptSerial wraps either one and writes every byte sent and received to a log.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quilm {
+
+enum class Parity { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+
+struct LineSettings {
+  int baudRate = 9600;
+  int parity = 0;  // Parity as integer, the form the settings window stores
+  int dataBits = 8;
+  int stopBits = 1;
+};
+
+// Negative results of open().
+inline constexpr int kSerialNoSuchPort = -2;
+inline constexpr int kSerialOpenFailed = -3;
+inline constexpr int kSerialBadSettings = -4;
+
+class Serial {
+ public:
+  // Called on the user-interface thread after a carriage return has arrived.
+  using LineCallback = std::function<void(int port)>;
+
+  virtual ~Serial() = default;
+
+  // Opens port 1..16; returns 0 or a negative error. Opening an open port reopens it.
+  virtual int open(int port, const LineSettings& settings, int inQueue, int outQueue) = 0;
+  // Closing a port that is not open is harmless.
+  virtual void close(int port) = 0;
+  virtual bool isOpen(int port) const = 0;
+  virtual void setTimeout(int port, double seconds) = 0;
+  virtual void flushIn(int port) = 0;
+  virtual void flushOut(int port) = 0;
+  // Registers the callback for carriage return; registering again replaces it.
+  virtual void installLineCallback(int port, LineCallback callback) = 0;
+  // Bytes received and not yet read.
+  virtual int inQueueLength(int port) const = 0;
+  // Reads until `terminator` (removed, not counted), buffer full or the time-out.
+  // Returns the number of bytes stored, or a negative error.
+  virtual int readTerm(int port, std::span<char> buffer, char terminator) = 0;
+  // Queues bytes for sending; returns the count queued or a negative error.
+  virtual int write(int port, std::string_view bytes) = 0;
+  virtual std::string errorString(int code) const = 0;
+};
+
+std::string serialErrorText(int code);
+
+}  // namespace quilm

@@ -1,0 +1,40 @@
+// Thermistor and calibration arithmetic.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quilm {
+
+struct App;
+
+inline constexpr double Rp = 511000.0;
+inline constexpr double Rp100 = 5110.0;
+
+extern const std::array<float, 6> coef;
+extern const std::array<std::int32_t, 27> resTable;
+
+struct Calibration {
+  std::array<std::int32_t, 5> tempCaliData{};
+  std::string rhCaliZstr;  // at most 11 characters
+  std::string rhCaliSstr;
+};
+
+float res2Temp(std::int32_t ohms, char unit);
+std::int32_t temp2Res(float temperature, char unit);
+// Converter count of the thermistor divider to ohms, and ohms to the rounded count.
+std::int32_t countToOhms(std::int32_t count);
+std::int32_t ohmsToCount(std::int32_t ohms);
+
+void CalcTempCaliArray(std::array<std::int32_t, 5>& values);
+// 0 when `text` is only digits and points with an optional leading minus, else 1.
+int JudgeValStr(std::string_view text);
+
+void SetTempCaliInput(App& app);
+void CheckTempCaliArray(App& app);
+void SetRhCaliInput(App& app);
+void CheckRhCali(App& app);
+
+}  // namespace quilm

@@ -1,0 +1,10 @@
+#include "views/Table.h"
+
+#include "app/App.h"
+
+namespace quilm {
+
+// The table page and its marking arrive with the data-table window.
+void updateTable(App&) {}
+
+}  // namespace quilm
