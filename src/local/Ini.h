@@ -1,0 +1,63 @@
+// The INI dialect shared by local.ini, the language files, QuilmSetting.ini and the saved
+// port settings Quilm.ini.
+//
+// Reading: ';' comment lines; "[name]" headers (nothing but blanks after the last ']');
+// items "name = value" with blanks trimmed; a line without '=' or with an empty value is
+// ignored. Section and item names match without regard to case; values are kept raw.
+// Writing: sections and items sorted without regard to case, "name = value", an empty line
+// after each section.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilm {
+
+class IniDocument {
+ public:
+  struct Item {
+    std::string name;
+    std::string value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Item> items;
+  };
+
+  // Reads a file; false when it cannot be read (the document is then empty).
+  bool readFile(const std::string& path);
+  void parse(std::string_view text);
+  bool writeFile(const std::string& path) const;
+  std::string text() const;  // the written form
+
+  int sectionCount() const { return static_cast<int>(sections_.size()); }
+  bool hasSection(std::string_view section) const;
+  int itemCount(std::string_view section) const;  // 0 for an absent section
+  std::optional<std::string> getRaw(std::string_view section, std::string_view name) const;
+
+  // A number read with strtod syntax ("Inf" too). `trailing` tells whether text followed
+  // the number (an error that still stores the number, 0.0 when there is none).
+  struct Number {
+    double value = 0.0;
+    bool trailing = false;
+  };
+  std::optional<Number> getDouble(std::string_view section, std::string_view name) const;
+  // A decimal integer; nullopt when missing or not an integer.
+  std::optional<long> getInt(std::string_view section, std::string_view name) const;
+
+  void putRaw(std::string_view section, std::string_view name, std::string_view value);
+  void putInt(std::string_view section, std::string_view name, long value);      // "%ld"
+  void putDouble(std::string_view section, std::string_view name, double value);  // "%.16g"
+
+  const std::vector<Section>& sections() const { return sections_; }
+
+ private:
+  Section* findSection(std::string_view section);
+  const Section* findSection(std::string_view section) const;
+  std::vector<Section> sections_;
+};
+
+}  // namespace quilm
