@@ -16,30 +16,45 @@ struct App;
 
 // Channel layouts.
 enum class Layout : std::uint8_t {
-  Temp = 0,         // one temperature
-  TempRh = 1,       // temperature and relative humidity
-  TempTemp = 2,     // two temperatures
-  TempTempRh = 3,   // two temperatures and relative humidity
+  Temp = 0,        // one temperature
+  TempRh = 1,      // temperature and relative humidity
+  TempTemp = 2,    // two temperatures
+  TempTempRh = 3,  // two temperatures and relative humidity
 };
 
 // Abilities that other parts key on the model.
-enum Ability : std::uint8_t {
-  kThermistor = 0x01,        // values are converter counts of a thermistor divider
-  kCelsiusRecords = 0x02,    // records arrive in Celsius; converted when the unit is F
-  kTempCalibration = 0x04,   // five temperature calibration values
-  kRhCalibration = 0x08,     // two humidity calibration numbers
-  kLockedWhenSilent = 0x10,  // no answer to the setup-lock query keeps writes disabled
-  kNoSetupButton = 0x20,     // the main window's setup button is never re-enabled
-  kT1T2Names = 0x40,         // channels are named T1/T2 instead of Air/Ext.
+enum Ability : std::uint32_t {
+  kThermistor = 0x01,              // values are converter counts of a thermistor divider
+  kCelsiusRecords = 0x02,          // records arrive in Celsius; converted when the unit is F
+  kTempCalibration = 0x04,         // five temperature calibration values
+  kRhCalibration = 0x08,           // two humidity calibration numbers
+  kLockedWhenSilent = 0x10,        // no answer to the setup-lock query keeps writes disabled
+  kNoSetupButton = 0x20,           // the main window's setup button is never re-enabled
+  kT1T2Names = 0x40,               // channels are named T1/T2 instead of Air/Ext.
+  kLimitsInCelsius = 0x80,         // F alarm limits are sent as tenths of a degree Celsius
+  kUnitPicksAlarmChannel = 0x100,  // lower-case units edit the humidity alarm
+  kFixedAlarmChannel = 0x200,      // the alarm-channel list of the setup window is disabled
+  kNoModel = 0x400,  // no model carries this index: nothing to set, no records to convert
+};
+
+// How far the main chart's range list and offset reach for a model.
+enum class ChartSpan : std::uint8_t {
+  Unchanged,  // leave the list and the offset maximum as they are
+  Short,      // six layout items, offset up to 3000
+  Standard,   // plus "8k", offset up to 7500
+  Long,       // plus "8k", "12k", "16k", offset up to 15000
 };
 
 struct CatalogueRow {
   int index;
   Layout layout;
-  int valuesPerRecord;  // LOGGER_DATANUM
-  std::string_view channels;  // column heads of the printed report
-  std::uint8_t abilities;
+  int valuesPerRecord;        // LOGGER_DATANUM
+  std::string_view channels;  // column heads of the printed report, ", "-separated
+  std::uint32_t abilities;
   bool scaleMenu;
+  int maxSamplePoints;              // largest sample-points choice of the setup window; 0: none
+  std::span<const int> startModes;  // start-mode codes of the setup window, in list order
+  ChartSpan chartSpan;
 };
 
 inline constexpr int kCatalogueSize = 25;
@@ -69,6 +84,16 @@ std::string_view modelOfIndex(int index);
 
 // Capacity of the record store, in records, for `index`: 16000, 8000 or 5333.
 int recordCapacity(int index);
+
+// Channel numbers: 0 first temperature, 1 second temperature, 2 relative humidity.
+inline constexpr int kChannelTemp = 0;
+inline constexpr int kChannelTemp2 = 1;
+inline constexpr int kChannelRh = 2;
+// Whether the layout of `index` records `channel`.
+bool hasChannel(int index, int channel);
+// The report's head of value column `column` (0-based, in record order); empty when the
+// model has no such column.
+std::string_view channelHead(int index, int column);
 
 struct DeviceState {
   int currDeviceId = 1;

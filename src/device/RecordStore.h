@@ -32,6 +32,7 @@ struct RecordStore {
   std::span<double> vRhPtr;
   std::int32_t loggedLength = 0;
   std::int32_t lastThermistorRaw = 0;  // last plausible converter count
+  std::int32_t droppedRecords = 0;     // records of this download that found no room
 };
 
 // Column `channel` (0 temperature, 1 second temperature, 2 humidity); empty if absent.

@@ -24,4 +24,8 @@ inline constexpr double kLinkTimeoutSeconds = 1.0;
 // both queues and registers the receive callback for carriage return. Returns the open result.
 int openLinkPort(App& app);
 
+// Fills the five value lists of the communication-settings window (items carry the value
+// the link uses, e.g. 9600 or parity code 0) and selects the values of `app.port`.
+void fillPortSettingLists(App& app);
+
 }  // namespace quilm

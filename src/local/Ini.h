@@ -49,7 +49,7 @@ class IniDocument {
   std::optional<long> getInt(std::string_view section, std::string_view name) const;
 
   void putRaw(std::string_view section, std::string_view name, std::string_view value);
-  void putInt(std::string_view section, std::string_view name, long value);      // "%ld"
+  void putInt(std::string_view section, std::string_view name, long value);       // "%ld"
   void putDouble(std::string_view section, std::string_view name, double value);  // "%.16g"
 
   const std::vector<Section>& sections() const { return sections_; }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quilm {
 
@@ -26,9 +29,12 @@ struct LocalPrefs {
   std::uint8_t defaultUnit = 0;  // 1 Fahrenheit, 0 Celsius
   double defaultHigh = 0.0;
   double defaultLow = 0.0;
-  std::string iniPath;        // full path of local.ini: the title of every error box
-  std::string languageName;   // as named in local.ini
-  std::string languagePath;   // project directory joined with languageName
+  std::string iniPath;       // full path of local.ini: the title of every error box
+  std::string languageName;  // as named in local.ini
+  std::string languagePath;  // project directory joined with languageName
+  // The two state texts last given to each switch, so that one missing item keeps the
+  // switch's other text; keyed by the control's number.
+  std::vector<std::pair<int, std::array<std::string, 2>>> switchTexts;
 };
 
 // Every text variable filled from the language file. msg[n] and warn[n] use the
@@ -50,7 +56,28 @@ struct Texts {
   std::string wStartMode0, wStartMode1, wStartMode2, wStartMode3, wStartMode4, wStartMode20;
   std::string wUnit1, wUnit2, wUnit3, wUnit4;
   std::string wHistogramT, wHistogramT2, wHistogramR;
+  // Message line when a download brought more records than the store holds; the
+  // record store shows an English text while this is empty.
+  std::string wDownloadCut;
+  // Text of the box shown when the help document cannot be opened.
+  std::string wHelpMissing;
 };
+
+// The section and item names of every text the program reads from a language file, in
+// the order it reads them (a section may appear more than once).
+struct LanguageItem {
+  std::string_view section;
+  std::string_view item;
+  std::size_t capacity = 0;  // bytes kept of the text when it fills a variable, else 0
+};
+std::vector<LanguageItem> languageItems();
+
+// Cuts `text` to at most `maxBytes` bytes, never inside a UTF-8 character.
+std::string truncateUtf8(std::string_view text, std::size_t maxBytes);
+// Directory joined with a file name, as the program builds the paths of its own files.
+std::string joinPath(std::string_view directory, std::string_view name);
+// Where the help document is shipped, relative to the program's directory.
+inline constexpr std::string_view kHelpDocument = "help/quilm-help.html";
 
 void localInit(App& app);
 void localized(App& app);

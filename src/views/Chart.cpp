@@ -1,18 +1,278 @@
 #include "views/Chart.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
 #include "app/App.h"
+#include "clock/Clock.h"
+#include "views/DisplayControls.h"
 
 namespace quilm {
 
-void updateTemperatureChart(App&) {}
-void updateChannelChart(App&, int) {}
-int disLength(const App&) { return 0; }
-void xLabelString(App&) {}
-void updateCursorLocation(App&) {}
-std::string BuildCursorValstr(App&, int, int) { return {}; }
-std::string BuildValStr(double, std::string_view) { return {}; }
-void ClearTemperatureChart(App&) {}
-void GetLogMaxMinVal(App&, float, float, float) {}
-int mDataChartCallBack(App&, const UiEvent&) { return 0; }
+namespace {
+
+constexpr Ctl kChart = Ctl::MonitorChart;
+constexpr int kReadoutMax = 79;
+constexpr int kTimeLabels = 11;
+
+// Channels drawn per layout, in drawing order; -1 ends the list.
+constexpr int kLayoutChannels[4][3] = {{0, -1, -1}, {0, 2, -1}, {0, 1, -1}, {0, 1, 2}};
+
+Axis channelAxis(int channel) {
+  return channel == 2 ? Axis::Right : Axis::Left;
+}
+
+const std::string& channelName(const App& app, int channel) {
+  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
+  switch (channel) {
+    case 0:
+      return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
+    case 1:
+      return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
+    default:
+      return app.tx.wHumidity;
+  }
+}
+
+int layoutOf(const App& app) {
+  const int layout = LOGGER_TYPE(app.dev.currDeviceId);
+  return layout >= 0 && layout <= 3 ? layout : 0;
+}
+
+// Records of `channel` that exist: the recording, cut to what the column can hold.
+int recordsIn(const App& app, std::span<const double> column) {
+  const auto n = std::min<std::size_t>(column.size(), app.chart.tmpValArray.size());
+  return std::clamp(app.store.loggedLength, 0, static_cast<int>(n));
+}
+
+bool holdsRecord(const App& app, int index) {
+  return index >= 0 && index < app.store.loggedLength &&
+         static_cast<std::size_t>(index) < app.store.rtcPtr.size();
+}
+
+// A value of the record under a cursor; a column the layout lacks reads as absent.
+double valueAt(const App& app, int channel, int index) {
+  const auto column = channelColumn(app.store, channel);
+  if (index < 0 || static_cast<std::size_t>(index) >= column.size()) return kAbsentValue;
+  return column[static_cast<std::size_t>(index)];
+}
+
+void setDateTime(App& app, int index) {
+  const DateTimeText dt =
+      cRtc2Rtc(app.store.rtcPtr[static_cast<std::size_t>(index)], app.local.dateOrder);
+  app.chart.rtcDate = dt.date;
+  app.chart.rtcTime = dt.time;
+}
+
+// Record index under a cursor at plot position x; -1 for a position that is no number.
+int cursorIndex(double x, int offset) {
+  const double whole = std::trunc(x + 0.001) + offset;
+  if (!std::isfinite(whole) || whole < INT_MIN || whole > INT_MAX) return -1;
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+void updateTemperatureChart(App& app) {
+  if (app.store.loggedLength == 0) return;
+  getDisplayControlSetting(app);
+  xLabelString(app);
+  updateUnit(app, app.dev.eUnit);
+  Ui& ui = app.ui;
+  ui.deletePlots(kChart);
+  ui.setXOffset(kChart, app.chart.chartOffset + 1.0);
+
+  // A channel that has had no valid value yet still holds its starting extremes
+  // (-10000/+10000): there is no range to show, so autoscale instead.
+  const int mode = app.dev.leftYScalMode;
+  bool manual = false;
+  if (mode >= 0 && mode < 3) {
+    const float lo = app.chart.lpMinVal[static_cast<std::size_t>(mode)];
+    const float hi = app.chart.lpMaxVal[static_cast<std::size_t>(mode)];
+    manual = std::isfinite(lo) && std::isfinite(hi) && lo <= hi;
+    if (manual) ui.setAxisRange(kChart, Axis::Left, std::trunc(lo), std::trunc(hi + 1.0));
+  }
+  if (!manual) {
+    ui.setAxisAuto(kChart, Axis::Left);
+  }
+
+  for (const int channel : kLayoutChannels[layoutOf(app)]) {
+    if (channel >= 0) updateChannelChart(app, channel);
+  }
+  updateCursorLocation(app);
+}
+
+void updateChannelChart(App& app, int channel) {
+  if (channel < 0 || channel > 2) return;
+  const auto column = channelColumn(app.store, channel);
+  const int count = recordsIn(app, column);
+  auto& values = app.chart.tmpValArray;
+  auto& flags = app.chart.chartFlag;
+
+  double last = 0.0;
+  int lead = 0;
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double v = column[k];
+    if (v <= kAbsentValue) {
+      values[k] = v;
+      flags[k] = 0;
+      last = v;
+      any = true;
+    } else {
+      values[k] = last;
+      flags[k] = 1;
+      if (i == lead) ++lead;
+    }
+  }
+  if (!any) return;
+  std::fill_n(values.begin(), lead, values[static_cast<std::size_t>(lead)]);
+
+  const int offset = app.chart.chartOffset;
+  const int n = std::min(disLength(app), count - offset);
+  if (offset < 0 || n < 1) return;
+
+  const Axis axis = channelAxis(channel);
+  const int color = kChannelColors[channel];
+  const auto first = static_cast<std::size_t>(offset);
+  for (int k = 0; k < n; ++k) {
+    const auto at = first + static_cast<std::size_t>(k);
+    if (flags[at] != 0) {
+      app.ui.plotPoint(kChart, k, values[at], Marker::Cross, kErrorMarkColor, axis);
+    }
+  }
+  const PlotStyle style{color, Marker::Dot, true, axis};
+  app.ui.plotY(kChart, std::span<const double>(values).subspan(first, static_cast<std::size_t>(n)),
+               style);
+  app.ui.plotText(kChart, 0.0, static_cast<float>(values[first]), channelName(app, channel), color,
+                  axis);
+}
+
+int disLength(const App& app) {
+  const ChartState& c = app.chart;
+  if (app.store.loggedLength < c.chartOffset + c.chartGain) {
+    return app.store.loggedLength - c.chartOffset;
+  }
+  return c.chartGain;
+}
+
+void xLabelString(App& app) {
+  Ui& ui = app.ui;
+  ui.clearXLabels(kChart);
+  const int offset = app.chart.chartOffset;
+  const int first = offset + 1;
+  const int end = std::min(offset + app.chart.chartGain, app.store.loggedLength);
+  // With no record in the window there is no time to show.
+  if (end < first) return;
+  const int step = (end - offset) / 10;
+  for (int k = 0; k < kTimeLabels; ++k) {
+    const int record = k < kTimeLabels - 1 ? first + k * step : end;
+    // Only a window set directly (not read from its controls) could reach outside.
+    if (!holdsRecord(app, record - 1)) continue;
+    setDateTime(app, record - 1);
+    ui.addXLabel(kChart, record - first, app.chart.rtcTime);
+  }
+}
+
+void updateCursorLocation(App& app) {
+  Ui& ui = app.ui;
+  ui.setCursorSnap(kChart, true);
+  if (app.store.loggedLength == 0) return;
+  ChartState& c = app.chart;
+  const int first = c.chartOffset;
+  const int last = std::min(c.chartOffset + c.chartGain - 1, app.store.loggedLength - 1);
+
+  if (first <= last && holdsRecord(app, first) && holdsRecord(app, last)) {
+    setDateTime(app, first);
+    ui.setText(Ctl::MonitorWindowStart, "[" + c.rtcDate + " " + c.rtcTime);
+    setDateTime(app, last);
+    ui.setText(Ctl::MonitorWindowEnd, c.rtcDate + " " + c.rtcTime + "]");
+  } else {
+    // No record in the window: a date would name a record that does not exist.
+    ui.setText(Ctl::MonitorWindowStart, "");
+    ui.setText(Ctl::MonitorWindowEnd, "");
+  }
+
+  const int layout = layoutOf(app);
+  for (int cursor = 1; cursor <= 2; ++cursor) {
+    const int index = cursorIndex(ui.cursorX(kChart, cursor), c.chartOffset);
+    (cursor == 1 ? c.cursor1X : c.cursor2X) = index;
+    const Ctl readout = cursor == 1 ? Ctl::MonitorCursor1 : Ctl::MonitorCursor2;
+    if (holdsRecord(app, index)) {
+      setDateTime(app, index);
+      ui.setText(readout, BuildCursorValstr(app, layout, index));
+    } else {
+      ui.setText(readout, "");
+    }
+  }
+  updateTable(app);
+}
+
+std::string BuildCursorValstr(App& app, int layout, int index) {
+  const bool fahrenheit = app.dev.eUnit == 'F' || app.dev.eUnit == 'f';
+  const std::string& degree = app.tx.wDegree[fahrenheit ? 1 : 0];
+  const std::string& rhUnit = app.tx.wRhUnit;
+  const bool twoTemps = layout == 2 || layout == 3;
+  const bool humidity = layout == 1 || layout == 3;
+
+  char head[32];
+  std::snprintf(head, sizeof head, twoTemps ? "#%5d T1=" : "#%5d T=", index + 1);
+  std::string out = head + BuildValStr(valueAt(app, 0, index), degree);
+  if (twoTemps) out += " T2=" + BuildValStr(valueAt(app, 1, index), degree);
+  if (humidity) out += " RH=" + BuildValStr(valueAt(app, 2, index), rhUnit);
+  out += " " + app.chart.rtcDate + " " + app.chart.rtcTime;
+  if (out.size() > kReadoutMax) out.resize(kReadoutMax);
+  return out;
+}
+
+std::string BuildValStr(double value, std::string_view unit) {
+  char buf[64];
+  if (value <= kAbsentValue || std::isnan(value)) {
+    // Measurements are tenths; anything wider than the buffer is no measurement.
+    const int n = std::snprintf(buf, sizeof buf, "%5.1f", value);
+    if (n < 0 || n >= static_cast<int>(sizeof buf)) return "*****" + std::string(unit) + " ";
+    return buf + std::string(unit) + " ";
+  }
+  const double code = std::min(std::trunc(value - kAbsentValue), static_cast<double>(INT_MAX));
+  std::snprintf(buf, sizeof buf, "E%02d ", static_cast<int>(code));
+  return buf;
+}
+
+void ClearTemperatureChart(App& app) {
+  app.ui.deletePlots(kChart);
+}
+
+void GetLogMaxMinVal(App& app, float t1, float t2, float rh) {
+  const float values[3] = {t1, t2, rh};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float v = values[c];
+    if (!(v < static_cast<float>(kAbsentValue))) continue;
+    if (v > app.chart.lpMaxVal[c]) app.chart.lpMaxVal[c] = v;
+    if (v < app.chart.lpMinVal[c]) app.chart.lpMinVal[c] = v;
+  }
+}
+
+int mDataChartCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::Commit:
+      updateCursorLocation(app);
+      break;
+    case Event::RightClick:
+      if (app.dev.fLeftYScalEnable == 1) app.ui.runPopupMenu(event.data1, event.data2);
+      break;
+    case Event::GotFocus:
+      sendUserMessage(app, app.tx.msg[6]);
+      break;
+    case Event::LostFocus:
+      sendUserMessage(app, "");
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
 
 }  // namespace quilm

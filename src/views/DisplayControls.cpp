@@ -1,17 +1,180 @@
 #include "views/DisplayControls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/App.h"
 
 namespace quilm {
 
-void getDisplayControlSetting(App&) {}
-void updatePanelMonitor(App&) {}
-int sChartOffsetCallBack(App&, const UiEvent&) { return 0; }
-int sChartGainCallBack(App&, const UiEvent&) { return 0; }
-int sXLabelCallBack(App&, const UiEvent&) { return 0; }
-int tTitle1CallBack(App&, const UiEvent&) { return 0; }
-int mXAxisScalTempCallback(App&, const UiEvent&) { return 0; }
-int mXAxisScalTemp2Callback(App&, const UiEvent&) { return 0; }
-int mXAxisScalAllCallback(App&, const UiEvent&) { return 0; }
+namespace {
+
+constexpr Ctl kChart = Ctl::MonitorChart;
+// The panel layout's own items of the range list; the large ranges follow them.
+constexpr int kLayoutRanges = 6;
+
+// How much memory a model has decides how far the window may be moved and which large
+// ranges the list offers. This is a property of the logger's memory chip, not of its
+// channel layout, so it is kept here rather than derived from the catalogue.
+enum class Memory { Unknown, Small, Standard, Large };
+
+Memory memoryOf(int index) {
+  switch (index) {
+    case 2:  // never produced by identification: leave the panel as it is
+      return Memory::Unknown;
+    case 3:
+      return Memory::Large;
+    case 5:
+    case 7:
+    case 9:
+    case 12:
+    case 15:
+      return Memory::Small;
+    default:
+      return Memory::Standard;
+  }
+}
+
+void adaptRangeList(Ui& ui, Memory memory) {
+  constexpr Ctl list = Ctl::MonitorRange;
+  const int count = ui.listCount(list);
+  switch (memory) {
+    case Memory::Large:
+      if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
+      if (count == kLayoutRanges || count == kLayoutRanges + 1) {
+        ui.insertListItem(list, -1, "12k", 12000);
+        ui.insertListItem(list, -1, "16k", 16000);
+      }
+      ui.setRange(Ctl::MonitorOffset, 0, 15000);
+      break;
+    case Memory::Small:
+      if (count == kLayoutRanges + 1) ui.deleteListItems(list, kLayoutRanges, 1);
+      if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges, 3);
+      ui.setRange(Ctl::MonitorOffset, 0, 3000);
+      break;
+    case Memory::Standard:
+      if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges + 1, 2);
+      if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
+      ui.setRange(Ctl::MonitorOffset, 0, 7500);
+      break;
+    case Memory::Unknown:
+      break;
+  }
+}
+
+// Forgets the logger and the recording, as the chart title's reset does.
+constexpr std::uint8_t kKeepOnReset = static_cast<std::uint8_t>(
+    ~(kFlagIdentified | kFlagStatus | kFlagUnsaved | kFlagLockQuerySent | kFlagControlsSet));
+
+int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
+  if (event.event != Event::Commit) return 0;
+  Ui& ui = app.ui;
+  if (ui.menuChecked(item)) return 0;
+  app.dev.leftYScalMode = mode;
+  for (const Ctl c : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2, Ctl::MenuScaleAll}) {
+    ui.setMenuChecked(c, false);
+  }
+  ui.setMenuChecked(item, true);
+  updateTemperatureChart(app);
+  return 0;
+}
+
+}  // namespace
+
+void getDisplayControlSetting(App& app) {
+  const int capacity = recordCapacity(app.dev.currDeviceId);
+  // The numeric control is bounded by the panel; the clamp only keeps indexes sane
+  // should a value outside the store ever arrive.
+  const double offset = app.ui.number(Ctl::MonitorOffset);
+  app.chart.chartOffset =
+      std::isfinite(offset) ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords})) : 0;
+  app.chart.chartGain = std::clamp(app.ui.listValue(Ctl::MonitorRange), 0, kStoreRecords);
+  if (app.chart.chartOffset + app.chart.chartGain >= capacity) {
+    app.chart.chartGain = capacity - app.chart.chartOffset;
+  }
+}
+
+void updatePanelMonitor(App& app) {
+  Ui& ui = app.ui;
+  const int index = app.dev.currDeviceId;
+  ValPtrInit(app, index);
+  const int layout = LOGGER_TYPE(index);
+  const bool humidity = layout == 1 || layout == 3;
+  ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
+  ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
+  adaptRangeList(ui, memoryOf(index));
+}
+
+int sChartOffsetCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::ValueChanged:
+      updateTemperatureChart(app);
+      break;
+    case Event::GotFocus:
+      sendUserMessage(app, app.tx.msg[7]);
+      app.ui.setTextColor(Ctl::MonitorOffset, 0xFFFF00);
+      break;
+    case Event::LostFocus:
+      sendUserMessage(app, "");
+      app.ui.setTextColor(Ctl::MonitorOffset, 0x000000);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int sChartGainCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::ValueChanged:
+      updateTemperatureChart(app);
+      break;
+    case Event::GotFocus:
+      sendUserMessage(app, app.tx.msg[8]);
+      break;
+    case Event::LostFocus:
+      sendUserMessage(app, "");
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int sXLabelCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::ValueChanged) {
+    app.ui.setXShowsLabels(kChart, app.ui.number(Ctl::MonitorXLabel) != 0.0);
+  }
+  return 0;
+}
+
+int tTitle1CallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::LeftClick) return 0;
+  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+    return 0;
+  }
+  app.link.gFlag &= kKeepOnReset;
+  SetLoggerDisable(app);
+  app.ui.setText(Ctl::MonitorId, "ID=");
+  app.ui.setText(Ctl::MonitorStatus, "");
+  app.store.loggedLength = 0;
+  app.store.droppedRecords = 0;
+  ClearTemperatureChart(app);
+  app.table.flagOfDataTableOn = 1;
+  updateTable(app);
+  return 0;
+}
+
+int mXAxisScalTempCallback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleTemp, 0);
+}
+
+int mXAxisScalTemp2Callback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleTemp2, 1);
+}
+
+int mXAxisScalAllCallback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleAll, kScaleAll);
+}
 
 }  // namespace quilm

@@ -5,9 +5,16 @@
 
 #include "app/ui/Ui.h"
 
+class QWidget;
+
 namespace quilm {
 
 // Creates the Qt run-time; a QApplication must exist.
 std::unique_ptr<Ui> makeQtUi();
+
+// The window of a loaded panel (for PanelId::MenuBar the scale pop-up menu), or nullptr
+// when it is not loaded or `ui` is not the Qt run-time. Controls inside carry their table
+// name as object name. For tests and screenshots.
+QWidget* qtPanelWidget(Ui& ui, PanelId panel);
 
 }  // namespace quilm

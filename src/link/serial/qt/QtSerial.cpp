@@ -1,10 +1,272 @@
 #include "link/serial/qt/QtSerial.h"
 
-#include "link/serial/FakeSerial.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QSerialPort>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "app/ui/qt/CallbackGate.h"
+#include "link/serial/qt/PortMap.h"
 
 namespace quilm {
+namespace {
 
-// Placeholder until the QSerialPort implementation lands.
-std::unique_ptr<Serial> makeQtSerial() { return std::make_unique<FakeSerial>(); }
+// Received bytes kept at most: far more than a whole download, so nothing is lost while
+// the program is busy, yet a device that floods the line cannot exhaust memory.
+constexpr std::size_t kMaxBuffered = 4u << 20;
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 16;
+
+QSerialPort::Parity parityOf(int code) {
+  switch (static_cast<Parity>(code)) {
+    case Parity::Odd:
+      return QSerialPort::OddParity;
+    case Parity::Even:
+      return QSerialPort::EvenParity;
+    case Parity::Mark:
+      return QSerialPort::MarkParity;
+    case Parity::Space:
+      return QSerialPort::SpaceParity;
+    case Parity::None:
+      break;
+  }
+  return QSerialPort::NoParity;
+}
+
+bool validSettings(const LineSettings& s) {
+  return s.baudRate > 0 && s.baudRate <= 4000000 && s.dataBits >= 5 && s.dataBits <= 8 &&
+         s.parity >= 0 && s.parity <= 4 && (s.stopBits == 1 || s.stopBits == 2);
+}
+
+}  // namespace
+
+struct QtSerial::Impl {
+  struct Port {
+    std::unique_ptr<QSerialPort> device;
+    std::string rx;
+    LineCallback callback;
+    int timeoutMs = 1000;
+    std::uint64_t epoch = 0;  // changes on open, close and flush: older line calls lapse
+    bool reading = false;
+    bool hungUp = false;
+    int errors = 0;
+  };
+
+  std::string configDir;
+  std::array<Port, kLastPort + 1> ports;
+  QObject context;  // receiver of queued calls; they lapse with it
+
+  Port* at(int port) {
+    return port >= kFirstPort && port <= kLastPort ? &ports[static_cast<std::size_t>(port)]
+                                                   : nullptr;
+  }
+  const Port* at(int port) const {
+    return port >= kFirstPort && port <= kLastPort ? &ports[static_cast<std::size_t>(port)]
+                                                   : nullptr;
+  }
+
+  // The device is gone: stop listening to it at once. Bytes already received stay readable.
+  void dropDevice(Port& p) {
+    if (!p.device) return;
+    QSerialPort* device = p.device.release();
+    QObject::disconnect(device, nullptr, &context, nullptr);
+    device->close();
+    device->deleteLater();  // we may be inside one of its signals
+    p.hungUp = false;
+  }
+
+  void deliver(int port, std::uint64_t epoch) {
+    Port& p = ports[static_cast<std::size_t>(port)];
+    if (p.epoch != epoch || !p.callback) return;
+    // The line may already have been read by an earlier call; don't wait for one that
+    // is not there.
+    if (p.rx.find('\r') == std::string::npos) return;
+    LineCallback callback = p.callback;  // the callback may replace itself
+    callback(port);
+  }
+
+  void pump(int port) {
+    Port& p = ports[static_cast<std::size_t>(port)];
+    if (!p.device) return;
+    const QByteArray data = p.device->readAll();
+    if (data.isEmpty()) return;
+    const std::size_t room = kMaxBuffered - std::min(kMaxBuffered, p.rx.size());
+    const std::size_t taken = std::min(room, static_cast<std::size_t>(data.size()));
+    const auto lines = std::count(data.begin(), data.begin() + static_cast<qsizetype>(taken), '\r');
+    p.rx.append(data.constData(), taken);
+    const std::uint64_t epoch = p.epoch;
+    QPointer<QObject> alive(&context);
+    for (long i = 0; i < lines; ++i) {
+      QMetaObject::invokeMethod(
+          &context,
+          [this, alive, port, epoch] {
+            gate::runWhenIdle([this, alive, port, epoch] {
+              if (alive) deliver(port, epoch);
+            });
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  void onError(int port, QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError) return;
+    Port& p = ports[static_cast<std::size_t>(port)];
+    ++p.errors;
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
+    // A vanished device reports read errors in a tight loop: close it now.
+    if (p.reading) {
+      p.hungUp = true;  // readTerm closes it once its wait returns
+    } else {
+      dropDevice(p);
+    }
+  }
+};
+
+QtSerial::QtSerial(std::string configDir) : d_(std::make_unique<Impl>()) {
+  d_->configDir = std::move(configDir);
+}
+
+QtSerial::~QtSerial() {
+  for (int port = kFirstPort; port <= kLastPort; ++port) close(port);
+}
+
+int QtSerial::open(int port, const LineSettings& settings, int, int) {
+  Impl::Port* p = d_->at(port);
+  if (!p) return kSerialNoSuchPort;
+  close(port);
+  if (!validSettings(settings)) return kSerialBadSettings;
+  const std::string path = portDevice(port, d_->configDir);
+  if (path.empty()) return kSerialNoSuchPort;
+
+  auto device = std::make_unique<QSerialPort>();
+  device->setPortName(QString::fromStdString(path));
+  device->setBaudRate(settings.baudRate);
+  device->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+  device->setParity(parityOf(settings.parity));
+  device->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+  device->setFlowControl(QSerialPort::NoFlowControl);
+  if (!device->open(QIODevice::ReadWrite)) {
+    switch (device->error()) {
+      case QSerialPort::DeviceNotFoundError:
+        return kSerialNoSuchPort;
+      case QSerialPort::UnsupportedOperationError:
+        return kSerialBadSettings;
+      default:
+        return kSerialOpenFailed;
+    }
+  }
+  QObject::connect(device.get(), &QSerialPort::readyRead, &d_->context,
+                   [this, port] { d_->pump(port); });
+  QObject::connect(device.get(), &QSerialPort::errorOccurred, &d_->context,
+                   [this, port](QSerialPort::SerialPortError e) { d_->onError(port, e); });
+  p->device = std::move(device);
+  p->rx.clear();
+  ++p->epoch;
+  p->errors = 0;
+  p->hungUp = false;
+  return 0;
+}
+
+void QtSerial::close(int port) {
+  Impl::Port* p = d_->at(port);
+  if (!p) return;
+  d_->dropDevice(*p);
+  p->rx.clear();
+  p->callback = nullptr;
+  ++p->epoch;
+}
+
+bool QtSerial::isOpen(int port) const {
+  const Impl::Port* p = d_->at(port);
+  return p && p->device;
+}
+
+void QtSerial::setTimeout(int port, double seconds) {
+  Impl::Port* p = d_->at(port);
+  if (!p || !(seconds >= 0.0)) return;
+  p->timeoutMs = static_cast<int>(std::min(seconds, 3600.0) * 1000.0);
+}
+
+void QtSerial::flushIn(int port) {
+  Impl::Port* p = d_->at(port);
+  if (!p) return;
+  if (p->device) p->device->clear(QSerialPort::Input);
+  p->rx.clear();
+  ++p->epoch;
+}
+
+void QtSerial::flushOut(int port) {
+  Impl::Port* p = d_->at(port);
+  if (p && p->device) p->device->clear(QSerialPort::Output);
+}
+
+void QtSerial::installLineCallback(int port, LineCallback callback) {
+  Impl::Port* p = d_->at(port);
+  if (p && p->device) p->callback = std::move(callback);
+}
+
+int QtSerial::inQueueLength(int port) const {
+  const Impl::Port* p = d_->at(port);
+  if (!p) return 0;
+  const qint64 waiting = p->device ? p->device->bytesAvailable() : 0;
+  return static_cast<int>(std::min<qint64>(static_cast<qint64>(p->rx.size()) + waiting, INT32_MAX));
+}
+
+int QtSerial::readTerm(int port, std::span<char> buffer, char terminator) {
+  Impl::Port* p = d_->at(port);
+  if (!p || (!p->device && p->rx.empty())) return -1;
+  if (buffer.empty()) return 0;
+  d_->pump(port);
+  const auto take = [&](std::size_t count, std::size_t consumed) {
+    std::copy_n(p->rx.begin(), count, buffer.begin());
+    p->rx.erase(0, consumed);
+    return static_cast<int>(count);
+  };
+  const QDeadlineTimer deadline(p->timeoutMs);
+  for (;;) {
+    const std::size_t end = p->rx.find(terminator);
+    if (end != std::string::npos && end <= buffer.size()) return take(end, end + 1);
+    if (p->rx.size() >= buffer.size()) return take(buffer.size(), buffer.size());
+    if (!p->device || deadline.hasExpired()) break;
+    p->reading = true;
+    const bool more = p->device->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    p->reading = false;
+    if (p->hungUp) d_->dropDevice(*p);
+    if (!more) {
+      d_->pump(port);
+      if (p->rx.find(terminator) == std::string::npos) break;
+    }
+  }
+  // Time-out (or the device went away): hand over what came.
+  return take(std::min(p->rx.size(), buffer.size()), std::min(p->rx.size(), buffer.size()));
+}
+
+int QtSerial::write(int port, std::string_view bytes) {
+  Impl::Port* p = d_->at(port);
+  if (!p || !p->device) return -1;  // a closed port takes nothing
+  const qint64 n = p->device->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  p->device->flush();
+  return n < 0 ? -1 : static_cast<int>(n);
+}
+
+std::string QtSerial::errorString(int code) const { return serialErrorText(code); }
+
+int QtSerial::errorSignals(int port) const {
+  const Impl::Port* p = d_->at(port);
+  return p ? p->errors : 0;
+}
+
+std::unique_ptr<Serial> makeQtSerial() {
+  return makeQtSerial(QCoreApplication::instance() != nullptr
+                          ? QCoreApplication::applicationDirPath().toStdString()
+                          : std::string{});
+}
+
+std::unique_ptr<Serial> makeQtSerial(std::string configDir) {
+  return std::make_unique<QtSerial>(std::move(configDir));
+}
 
 }  // namespace quilm

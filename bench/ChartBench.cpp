@@ -1,0 +1,156 @@
+// Speed of the two heavy paths of a download: storing the data lines as they arrive, and
+// the full chart redraw that follows (including the widget's repaint).
+//
+// Run: ./quilm_bench   (prints the median of several repetitions of each case)
+//      ./quilm_bench --memory-ui   (the same on the in-memory run-time: the program's own
+//      share of the time, without Qt)
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/App.h"
+#include "app/ui/MemoryUi.h"
+#include "app/ui/qt/QtUi.h"
+#include "link/serial/FakeSerial.h"
+#include "views/DisplayControls.h"
+
+namespace quilm {
+namespace {
+
+bool useMemoryUi = false;
+
+std::unique_ptr<Ui> makeUi() {
+  if (useMemoryUi) return std::make_unique<MemoryUi>();
+  return makeQtUi();
+}
+
+// One window with a recording, as after a download.
+struct Bench {
+  std::unique_ptr<Ui> ui = makeUi();
+  FakeSerial serial;
+  FixedClock clock;
+  App app{*ui, serial, clock, "."};
+
+  explicit Bench(int index) {
+    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
+    ui->showPanel(app.win.idMonitor);
+    app.tx.wTemperature = "Air";
+    app.tx.wTemperature2 = "Ext.";
+    app.tx.wHumidity = "RH";
+    app.tx.wPoints = "points";
+    app.tx.wDegree = {"C", "F"};
+    app.tx.wRhUnit = "%";
+    app.dev.currDeviceId = index;
+    app.dev.eSampleTime = 700000000;
+    app.dev.eSampleRate = 60;
+    updatePanelMonitor(app);
+    ui->setNumber(Ctl::MonitorOffset, 0);
+    ui->setListValue(Ctl::MonitorRange, 16000);
+    if (ui->listValue(Ctl::MonitorRange) != 16000) {
+      ui->insertListItem(Ctl::MonitorRange, -1, "16k", 16000);
+      ui->setListValue(Ctl::MonitorRange, 16000);
+    }
+    ui->setCursorX(Ctl::MonitorChart, 1, 10);
+    ui->setCursorX(Ctl::MonitorChart, 2, 200);
+    app.link.fDownloadNow = 1;
+  }
+
+  // Every 50th value of each channel is a logger error: a few hundred error marks.
+  void fill(int records) {
+    app.store.loggedLength = 0;
+    for (int i = 0; i < records; ++i) {
+      const bool error = i % 50 == 7;
+      app.dev.eValue1 = error ? 100010 : 200 + i % 97;
+      app.dev.eValue2 = error ? 100020 : 100 + i % 89;
+      app.dev.eValue3 = error ? 100030 : 500 + i % 83;
+      updatePoint(app);
+    }
+  }
+};
+
+// Forces the paint a screen would get: every shown window renders into a pixmap.
+void paintWindows() {
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) benchmark::DoNotOptimize(w->grab());
+  }
+}
+
+void redraw(benchmark::State& state, int index, int records) {
+  Bench b(index);
+  b.fill(records);
+  for (auto _ : state) {
+    updateTemperatureChart(b.app);
+    paintWindows();
+  }
+  state.counters["records"] = records;
+}
+
+void BM_RedrawOneChannel16000(benchmark::State& state) {
+  redraw(state, 3, 16000);
+}
+void BM_RedrawThreeChannels5333(benchmark::State& state) {
+  redraw(state, 10, 5333);
+}
+
+// 16000 data lines of a one-channel logger, from reply text to the store.
+void BM_StoreDataLines16000(benchmark::State& state) {
+  Bench b(3);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 16000; ++i)
+    lines.push_back("d " + std::to_string(150 + i % 300));
+  for (auto _ : state) {
+    b.app.store.loggedLength = 0;
+    for (const std::string& line : lines) {
+      b.app.io.rx.assign(line);
+      eiPaser(b.app);
+    }
+    benchmark::DoNotOptimize(b.app.store.loggedLength);
+  }
+  state.counters["records"] = b.app.store.loggedLength;
+}
+
+constexpr int kRepetitions = 15;
+
+BENCHMARK(BM_RedrawOneChannel16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawThreeChannels5333)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreDataLines16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace quilm
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--memory-ui") {
+      quilm::useMemoryUi = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  QApplication qt(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

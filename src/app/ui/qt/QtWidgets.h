@@ -1,0 +1,92 @@
+// Small widgets of the Qt run-time: the window frame, the two-state switch, the colour
+// selector and the table model.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quilm::qt {
+
+QColor rgbColor(int rgb);
+int rgbOf(const QColor& color);
+
+// A top-level window whose close box asks the program instead of closing.
+class PanelWindow final : public QWidget {
+ public:
+  explicit PanelWindow(std::function<void()> onCloseRequest);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::function<void()> onCloseRequest_;
+};
+
+// Two side-by-side buttons, off on the left and on at the right; value 0 or 1.
+class SwitchWidget final : public QWidget {
+ public:
+  explicit SwitchWidget(QWidget* parent);
+  int value() const;
+  void setValue(int value);
+  void setTexts(const QString& off, const QString& on);
+  QString offText() const;
+  QString onText() const;
+  std::function<void()> onUserChange;
+
+ private:
+  void chosen(int value);
+  QToolButton* off_;
+  QToolButton* on_;
+  int value_ = 0;
+};
+
+// A colour swatch that opens the colour dialog; value 0xRRGGBB.
+class ColorButton final : public QToolButton {
+ public:
+  explicit ColorButton(QWidget* parent);
+  int rgb() const { return rgb_; }
+  void setRgb(int rgb);
+  std::function<void()> onUserChange;
+
+ private:
+  void pick();
+  int rgb_ = -1;
+};
+
+// Text cells with a text colour each, filled a column at a time.
+class GridModel final : public QAbstractTableModel {
+ public:
+  static constexpr int kMaxRows = 100000;
+  static constexpr int kMaxColumns = 64;
+
+  explicit GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  bool resize(int rows, int columns);
+  void setCaption(int column, const QString& caption);
+  QString caption(int column) const;
+  void setColumn(int column, std::span<const std::string> texts);
+  QString cell(int row, int column) const;
+  void setColor(int row, int column, int rgb);
+  int color(int row, int column) const;
+
+ private:
+  bool inside(int row, int column) const {
+    return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+  }
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<QString> captions_;
+  std::vector<std::vector<QString>> cells_;  // [column][row]
+  std::vector<std::vector<int>> colors_;     // [column][row]
+};
+
+}  // namespace quilm::qt

@@ -1,0 +1,284 @@
+#include "local/Ini.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+namespace quilm {
+
+namespace {
+
+// Our INI files are a few kilobytes; anything far larger is not one of them.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Case-blind ordering of names; bytes compare unsigned so UTF-8 names sort after ASCII.
+bool nameLess(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(lower(a[i]));
+    const auto cb = static_cast<unsigned char>(lower(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() < b.size();
+}
+
+// A written line must stay one line, or the file would read back differently.
+std::string oneLine(std::string_view s) {
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
+}
+
+// Reads the longest number at the start of `s` the way strtod does, but independent of
+// the process locale (the windows' run-time may switch LC_NUMERIC to a comma).
+IniDocument::Number parseNumber(std::string_view s) {
+  IniDocument::Number out;
+  std::string_view body = s;
+  bool negative = false;
+  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+    negative = body.front() == '-';
+    body.remove_prefix(1);
+  }
+  // from_chars takes no sign of its own here: the sign was taken off above.
+  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+    out.trailing = true;
+    return out;
+  }
+  auto format = std::chars_format::general;
+  if (body.size() >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
+    const std::string_view hex = body.substr(2);
+    if (!hex.empty() && (std::isxdigit(static_cast<unsigned char>(hex[0])) || hex[0] == '.')) {
+      body = hex;
+      format = std::chars_format::hex;
+    }
+  }
+  double value = 0.0;
+  const char* first = body.data();
+  const char* last = body.data() + body.size();
+  const auto [ptr, ec] = std::from_chars(first, last, value, format);
+  if (ptr == first) {
+    // No number at all: strtod gives 0.0 and reports the whole text as left over.
+    out.trailing = true;
+    return out;
+  }
+  if (ec == std::errc::result_out_of_range) {
+    // Too large overflows to infinity, too small underflows to zero, as strtod does.
+    const std::string_view text(first, static_cast<std::size_t>(ptr - first));
+    const char mark = format == std::chars_format::hex ? 'p' : 'e';
+    const auto e =
+        std::find_if(text.begin(), text.end(), [mark](char c) { return lower(c) == mark; });
+    const bool tiny = e != text.end() && std::next(e) != text.end() && *std::next(e) == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  out.value = negative ? -value : value;
+  out.trailing = ptr != last;
+  return out;
+}
+
+}  // namespace
+
+bool IniDocument::readFile(const std::string& path) {
+  sections_.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  parse(text);
+  return true;
+}
+
+void IniDocument::parse(std::string_view text) {
+  // Editors on some systems put a byte-order mark before the first header.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+
+  Section* current = nullptr;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == ';') continue;
+
+    if (line.front() == '[') {
+      const std::size_t close = line.rfind(']');
+      // Anything after the closing bracket makes it no header; trim() already took blanks.
+      if (close == std::string_view::npos || close + 1 != line.size()) continue;
+      const std::string_view name = trim(line.substr(1, close - 1));
+      current = findSection(name);
+      if (current == nullptr) {
+        Section s;
+        s.name = std::string(name);
+        const auto at = std::lower_bound(
+            sections_.begin(), sections_.end(), name,
+            [](const Section& a, std::string_view n) { return nameLess(a.name, n); });
+        current = &*sections_.insert(at, std::move(s));
+      }
+      continue;
+    }
+
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || current == nullptr) continue;
+    const std::string_view name = trim(line.substr(0, eq));
+    const std::string_view value = trim(line.substr(eq + 1));
+    if (name.empty() || value.empty()) continue;
+    putRaw(current->name, name, value);
+  }
+}
+
+bool IniDocument::writeFile(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const std::string t = text();
+  out.write(t.data(), static_cast<std::streamsize>(t.size()));
+  out.close();
+  return !out.fail();
+}
+
+std::string IniDocument::text() const {
+  std::string out;
+  for (const Section& s : sections_) {
+    out += '[';
+    out += s.name;
+    out += "]\n";
+    for (const Item& i : s.items) {
+      out += i.name;
+      out += " = ";
+      out += i.value;
+      out += '\n';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+bool IniDocument::hasSection(std::string_view section) const {
+  return findSection(section) != nullptr;
+}
+
+int IniDocument::itemCount(std::string_view section) const {
+  const Section* s = findSection(section);
+  return s ? static_cast<int>(s->items.size()) : 0;
+}
+
+std::optional<std::string> IniDocument::getRaw(std::string_view section,
+                                               std::string_view name) const {
+  const Section* s = findSection(section);
+  if (s == nullptr) return std::nullopt;
+  for (const Item& i : s->items) {
+    if (sameName(i.name, name)) return i.value;
+  }
+  return std::nullopt;
+}
+
+std::optional<IniDocument::Number> IniDocument::getDouble(std::string_view section,
+                                                          std::string_view name) const {
+  const auto raw = getRaw(section, name);
+  if (!raw) return std::nullopt;
+  return parseNumber(*raw);
+}
+
+std::optional<long> IniDocument::getInt(std::string_view section, std::string_view name) const {
+  const auto raw = getRaw(section, name);
+  if (!raw) return std::nullopt;
+  std::string_view s = *raw;
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) return std::nullopt;
+  }
+  if (s.empty()) return std::nullopt;
+  long value = 0;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 10);
+  if (ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+void IniDocument::putRaw(std::string_view section, std::string_view name, std::string_view value) {
+  const std::string sectionName = oneLine(section);
+  Section* s = findSection(sectionName);
+  if (s == nullptr) {
+    const auto at = std::lower_bound(
+        sections_.begin(), sections_.end(), sectionName,
+        [](const Section& a, const std::string& n) { return nameLess(a.name, n); });
+    s = &*sections_.insert(at, Section{sectionName, {}});
+  }
+  const std::string itemName = oneLine(name);
+  for (Item& i : s->items) {
+    if (sameName(i.name, itemName)) {
+      i.value = oneLine(value);
+      return;
+    }
+  }
+  const auto at =
+      std::lower_bound(s->items.begin(), s->items.end(), itemName,
+                       [](const Item& a, const std::string& n) { return nameLess(a.name, n); });
+  s->items.insert(at, Item{itemName, oneLine(value)});
+}
+
+void IniDocument::putInt(std::string_view section, std::string_view name, long value) {
+  std::array<char, 32> buf{};
+  const auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  putRaw(section, name, std::string_view(buf.data(), static_cast<std::size_t>(ptr - buf.data())));
+  (void)ec;
+}
+
+void IniDocument::putDouble(std::string_view section, std::string_view name, double value) {
+  // "%.16g" without the locale's decimal comma.
+  std::array<char, 64> buf{};
+  const auto [ptr, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 16);
+  putRaw(section, name, std::string_view(buf.data(), static_cast<std::size_t>(ptr - buf.data())));
+  (void)ec;
+}
+
+IniDocument::Section* IniDocument::findSection(std::string_view section) {
+  for (Section& s : sections_) {
+    if (sameName(s.name, section)) return &s;
+  }
+  return nullptr;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view section) const {
+  for (const Section& s : sections_) {
+    if (sameName(s.name, section)) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace quilm

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/App.h"
+#include "app/Callbacks.h"
+#include "app/PanelState.h"
+#include "app/Startup.h"
+#include "app/ui/MemoryUi.h"
+#include "clock/PcClock.h"
+#include "link/serial/FakeSerial.h"
+
+namespace quilm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string freshDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("quilm_startup_") + info->test_suite_name() + "_" + info->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  const fs::path dir = fs::path(::testing::TempDir()) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  Startup() : app(ui, serial, clock, freshDir()) { writePreferences("ENGLISH"); }
+
+  void writePreferences(const std::string& unit) {
+    writeFile(app.projectDir + "/local.ini",
+              "[General]\nDefault Unit = " + unit +
+                  "\nLanguage File = Lang.ini\nDate Format = Y-M-D\n"
+                  "[TableProcess]\ndefaultHigh = 30.5\ndefaultLow = -5\n");
+    writeFile(app.projectDir + "/Lang.ini",
+              "[Message]\nWARN1 = No port\nWARN9 = Warning\nWARN10 = Discard data?\n");
+  }
+
+  int popupsTitled(const std::string& title, const std::string& text) const {
+    return static_cast<int>(
+        std::count_if(ui.popups().begin(), ui.popups().end(),
+                      [&](const auto& p) { return p.title == title && p.text == text; }));
+  }
+
+  MemoryUi ui;
+  FakeSerial serial;
+  FixedClock clock{LocalTime{2024, 5, 17, 10, 20, 30}};
+  App app;
+};
+
+TEST_F(Startup, RunsAndShutsDown) {
+  EXPECT_EQ(runQuilm(app), 0);
+  EXPECT_FALSE(ui.loaded(PanelId::Monitor)) << "the main window is discarded";
+  EXPECT_FALSE(serial.isOpen(1)) << "the port is closed";
+  EXPECT_EQ(ui.control(Ctl::TableGrid).rows, 1000);
+  EXPECT_EQ(ui.control(Ctl::MonitorTime).text, "10:20:30");
+  EXPECT_TRUE(ui.dimmed(Ctl::SetLoggerOk)) << "writes wait for a logger";
+  EXPECT_FALSE(ui.loaded(PanelId::Setting));
+  for (const PanelId panel :
+       {PanelId::Statistic, PanelId::Table, PanelId::Monitors, PanelId::SetLogger,
+        PanelId::TempCali, PanelId::RhCali, PanelId::Msg}) {
+    EXPECT_TRUE(ui.loaded(panel));
+  }
+}
+
+TEST_F(Startup, AMissingWindowEndsWithMinusOne) {
+  for (const PanelId missing : {PanelId::Statistic, PanelId::Monitor, PanelId::Msg}) {
+    MemoryUi failing;
+    FakeSerial port;
+    App other(failing, port, clock, app.projectDir);
+    failing.failLoading(missing);
+    EXPECT_EQ(runQuilm(other), -1);
+    EXPECT_FALSE(failing.isPanelVisible(failing.handleOf(PanelId::Monitor)));
+    EXPECT_EQ(failing.timerPeriod(), 0);
+    EXPECT_EQ(port.openCount(), 0);
+  }
+}
+
+TEST_F(Startup, DefaultPortOpensThreeTimesWithTheLinkSettings) {
+  lpInit(app);
+  EXPECT_EQ(serial.openCount(), 3);
+  EXPECT_TRUE(serial.isOpen(1));
+  EXPECT_EQ(serial.lastSettings().baudRate, 9600);
+  EXPECT_EQ(serial.lastSettings().parity, 0);
+  EXPECT_EQ(serial.lastSettings().dataBits, 8);
+  EXPECT_EQ(serial.lastSettings().stopBits, 1);
+  EXPECT_EQ(popupsTitled("Warning", "No port"), 0);
+  EXPECT_EQ(app.win.idSetting, -1);
+  // Replies reach the parser.
+  app.link.sendCmdChar = 'I';
+  serial.receive(">\r");
+  serial.deliver();
+  EXPECT_EQ(app.link.sendCmdChar, 0);
+}
+
+TEST_F(Startup, SavedPortSettingsAreUsed) {
+  app.win.idSetting = ui.loadPanel(PanelId::Setting);
+  fillPortSettingLists(app);
+  ui.setListValue(Ctl::SettingPortNo, 3);
+  ui.setListValue(Ctl::SettingBaudRate, 19200);
+  ui.setListValue(Ctl::SettingParity, 2);
+  ASSERT_EQ(savePanelState(app, PanelId::Setting, app.projectDir + "/Quilm.ini", 1), 0);
+  ui.discardPanel(app.win.idSetting);
+
+  lpInit(app);
+  EXPECT_EQ(app.port.portNo, 3);
+  EXPECT_EQ(app.port.baudRate, 19200);
+  EXPECT_EQ(app.port.parity, 2);
+  EXPECT_EQ(serial.openPort(), 3);
+  EXPECT_EQ(serial.lastSettings().baudRate, 19200);
+}
+
+TEST_F(Startup, PortThatCannotOpenIsReportedAndTheProgramGoesOn) {
+  serial.setAvailablePorts({});
+  lpInit(app);
+  EXPECT_EQ(popupsTitled("Warning", "No port"), 1);
+  EXPECT_FALSE(serial.isOpen(1));
+  EXPECT_EQ(app.dev.currDeviceId, 1);
+}
+
+TEST_F(Startup, SettingsWindowMissingLeavesThePortClosedSilently) {
+  ui.failLoading(PanelId::Setting);
+  lpInit(app);
+  EXPECT_EQ(serial.openCount(), 0);
+  EXPECT_EQ(popupsTitled("Warning", "No port"), 0);
+  EXPECT_EQ(app.lp.lpSamplePoints, 3);
+}
+
+TEST_F(Startup, StartValuesFollowThePreferences) {
+  for (const auto& [unitWord, unit] : std::vector<std::pair<std::string, char>>{
+           {"ENGLISH", 'F'}, {"english", 'F'}, {"Metric", 'C'}}) {
+    writePreferences(unitWord);
+    app.dev.currDeviceId = 7;
+    app.link.keyStart = app.link.keyEnd = 1;
+    app.store.loggedLength = 12;
+    ui.loadPanel(PanelId::Table);
+    lpInit(app);
+    EXPECT_EQ(app.lp.lpUnit, unit) << unitWord;
+    EXPECT_EQ(app.dev.eUnit, unit) << unitWord;
+    EXPECT_EQ(app.lp.lpSampleRate, 2);
+    EXPECT_EQ(app.lp.lpStartMode, 0);
+    EXPECT_EQ(app.lp.lpTmpHigh, (std::array<double, 3>{30.5, 30.5, 30.5}));
+    EXPECT_EQ(app.lp.lpTmpLow, (std::array<double, 3>{-5, -5, -5}));
+    EXPECT_EQ(app.dev.currDeviceId, 1);
+    EXPECT_EQ(app.link.keyStart + app.link.keyEnd, 0);
+    EXPECT_EQ(app.store.loggedLength, 0);
+    EXPECT_EQ(ui.number(Ctl::TableHigh), 30.5);
+    EXPECT_EQ(ui.number(Ctl::TableLow), -5);
+    EXPECT_EQ(ui.number(Ctl::TableColor), 0x990000);
+    EXPECT_EQ(app.table.tabColor, 0x990000);
+  }
+}
+
+struct ExitCase {
+  const char* name;
+  bool viaExitButton;
+  bool unsaved;
+  bool answer;
+  bool quits;
+  int questions;
+};
+
+class StartupExit : public Startup, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(StartupExit, QuitsAskingOnlyForUnsavedData) {
+  const ExitCase& c = GetParam();
+  lpInit(app);
+  app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
+  installCallbacks(app);
+  ui.clearPopups();
+  if (c.unsaved) app.link.gFlag |= kFlagUnsaved;
+  ui.answerConfirm(c.answer);
+  if (c.viaExitButton) {
+    ui.fire(Ctl::MonitorExit, Event::LeftClick);  // only the commit counts
+    EXPECT_FALSE(ui.quitRequested());
+    ui.fire(Ctl::MonitorExit, Event::Commit);
+  } else {
+    ui.fireClose(PanelId::Monitor);
+  }
+  EXPECT_EQ(ui.quitRequested(), c.quits);
+  EXPECT_EQ(popupsTitled("Warning", "Discard data?"), c.questions);
+  EXPECT_EQ(static_cast<int>(ui.popups().size()), c.questions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartupExit,
+                         ::testing::Values(ExitCase{"CloseSaved", false, false, false, true, 0},
+                                           ExitCase{"ExitSaved", true, false, false, true, 0},
+                                           ExitCase{"CloseUnsavedYes", false, true, true, true, 1},
+                                           ExitCase{"CloseUnsavedNo", false, true, false, false, 1},
+                                           ExitCase{"ExitUnsavedYes", true, true, true, true, 1},
+                                           ExitCase{"ExitUnsavedNo", true, true, false, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, CallbacksRouteEventsToTheirOwners) {
+  app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
+  installCallbacks(app);
+  ui.fire(Ctl::MonitorVersion, Event::LeftClick);
+  EXPECT_TRUE(ui.popups().empty());
+  ui.fire(Ctl::MonitorVersion, Event::RightDoubleClick);
+  ASSERT_EQ(ui.popups().size(), 1U);
+  EXPECT_EQ(ui.popups()[0].title, "VuzoRevarad");
+  EXPECT_EQ(ui.popups()[0].text, "Version 3.5.28");
+
+  ui.tick();
+  EXPECT_EQ(app.link.ticks, 1);
+  EXPECT_EQ(app.link.sendCmdChar, 'I') << "the timer drives the link";
+
+  // Events nobody owns are ignored.
+  ui.fire(Ctl::StatPrint, Event::Commit);
+  ui.fireClose(PanelId::Statistic);
+  ui.fire(Ctl::MonitorDate, Event::LeftClick);
+  EXPECT_FALSE(ui.quitRequested());
+  EXPECT_EQ(ui.popups().size(), 1U);
+}
+
+TEST_F(Startup, PanelStateRoundTrip) {
+  const std::string path = app.projectDir + "/state.ini";
+  ui.loadPanel(PanelId::Setting);
+  fillPortSettingLists(app);
+  ui.setListValue(Ctl::SettingPortNo, 7);
+  ASSERT_EQ(savePanelState(app, PanelId::Setting, path, 1), 0);
+  ui.setListValue(Ctl::SettingPortNo, 9);
+  ASSERT_EQ(savePanelState(app, PanelId::Setting, path, 2), 0);
+
+  ui.loadPanel(PanelId::Table);
+  ui.setNumber(Ctl::TableHigh, 12.25);
+  ui.setNumber(Ctl::TableColor, 0x123456);
+  ASSERT_EQ(savePanelState(app, PanelId::Table, path, 1), 0);
+
+  ui.loadPanel(PanelId::Setting);
+  fillPortSettingLists(app);
+  ui.loadPanel(PanelId::Table);
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, path, 1), 0);
+  EXPECT_EQ(ui.listValue(Ctl::SettingPortNo), 7);
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, path, 2), 0);
+  EXPECT_EQ(ui.listValue(Ctl::SettingPortNo), 9);
+  EXPECT_EQ(recallPanelState(app, PanelId::Table, path, 1), 0);
+  EXPECT_EQ(ui.number(Ctl::TableHigh), 12.25);
+  EXPECT_EQ(ui.number(Ctl::TableColor), 0x123456);
+
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, path, 3), -1);
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, app.projectDir + "/none.ini", 1), -1);
+
+  // A value no list item carries leaves the list as it is.
+  writeFile(path, "[State 1]\nSettingPortNo = 99\nSettingBaudRate = x\n");
+  ui.setListValue(Ctl::SettingPortNo, 4);
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, path, 1), 0);
+  EXPECT_EQ(ui.listValue(Ctl::SettingPortNo), 4);
+  EXPECT_EQ(ui.listValue(Ctl::SettingBaudRate), 9600);
+}
+
+TEST_F(Startup, WriteButtonsFollowTheModel) {
+  ui.loadPanel(PanelId::Monitor);
+  ui.loadPanel(PanelId::SetLogger);
+  struct Case {
+    int index;
+    bool caliTitleDimmed;
+    bool setupStaysDimmed;
+  };
+  for (const Case& c : {Case{5, true, false}, Case{12, false, false}, Case{24, true, true}}) {
+    app.dev.currDeviceId = c.index;
+    ui.setDimmed(Ctl::SetLoggerCaliTitle, c.caliTitleDimmed);
+    ui.setDimmed(Ctl::SetLoggerCali, true);
+    SetLoggerDisable(app);
+    for (const Ctl ctl :
+         {Ctl::MonitorLoggerSetup, Ctl::SetLoggerOk, Ctl::SetLoggerClockOk, Ctl::SetLoggerIdOk}) {
+      EXPECT_TRUE(ui.dimmed(ctl));
+    }
+    SetLoggerEnable(app);
+    EXPECT_FALSE(ui.dimmed(Ctl::SetLoggerOk));
+    EXPECT_FALSE(ui.dimmed(Ctl::SetLoggerClockOk));
+    EXPECT_FALSE(ui.dimmed(Ctl::SetLoggerIdOk));
+    EXPECT_EQ(ui.dimmed(Ctl::MonitorLoggerSetup), c.setupStaysDimmed) << c.index;
+    EXPECT_EQ(ui.dimmed(Ctl::SetLoggerCali), c.caliTitleDimmed) << c.index;
+  }
+}
+
+}  // namespace
+}  // namespace quilm

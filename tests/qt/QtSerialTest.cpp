@@ -1,0 +1,252 @@
+// The QSerialPort run-time against a pseudo-terminal, and the port-number rules.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/qt/CallbackGate.h"
+#include "link/serial/qt/PortMap.h"
+#include "link/serial/qt/QtSerial.h"
+#include "qt/QtTestSupport.h"
+
+namespace quilm {
+namespace {
+
+constexpr int kPort = 5;
+
+// A pseudo-terminal: the program opens its slave side as COM5, the test plays the logger
+// on the master side.
+class PtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const char* name = ptsname(master);
+    ASSERT_NE(name, nullptr);
+    setenv("QUILM_PORT5", name, 1);
+    serial = std::make_unique<QtSerial>("");
+    ASSERT_EQ(serial->open(kPort, LineSettings{}, 1024, 1024), 0);
+    serial->setTimeout(kPort, 1.0);
+  }
+  void TearDown() override {
+    serial.reset();
+    if (master >= 0) ::close(master);
+    unsetenv("QUILM_PORT5");
+  }
+
+  void send(std::string_view bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the program sent, collected until `count` bytes came or time ran out.
+  std::string receive(std::size_t count) {
+    std::string got;
+    test::runUntil([&] {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      }
+      return got.size() >= count;
+    });
+    return got;
+  }
+  std::string readLine(std::size_t room = 1024) {
+    std::vector<char> buffer(room);
+    const int n = serial->readTerm(kPort, buffer, '\r');
+    return n < 0 ? "<error>" : std::string(buffer.data(), static_cast<std::size_t>(n));
+  }
+
+  int master = -1;
+  std::unique_ptr<QtSerial> serial;
+};
+
+TEST_F(PtyTest, WritesReachTheDevice) {
+  EXPECT_TRUE(serial->isOpen(kPort));
+  EXPECT_EQ(serial->write(kPort, "I\r"), 2);
+  EXPECT_EQ(receive(2), "I\r");
+}
+
+TEST_F(PtyTest, EveryCarriageReturnBringsOneCallbackAndItsLine) {
+  std::vector<std::string> lines;
+  serial->installLineCallback(kPort, [&](int port) {
+    EXPECT_EQ(port, kPort);
+    lines.push_back(readLine());
+  });
+  send(">I,12,ABC\r>M,100");
+  ASSERT_TRUE(test::runUntil([&] { return lines.size() == 1; }));
+  test::runFor(30);
+  EXPECT_EQ(lines.size(), 1u) << "no callback for a line without its carriage return";
+  EXPECT_EQ(serial->inQueueLength(kPort), 7);
+  send(",2\rd,1,215\r");
+  ASSERT_TRUE(test::runUntil([&] { return lines.size() == 3; }));
+  EXPECT_EQ(lines, (std::vector<std::string>{">I,12,ABC", ">M,100,2", "d,1,215"}));
+  EXPECT_EQ(serial->inQueueLength(kPort), 0);
+}
+
+TEST_F(PtyTest, ReadingStopsAtAFullBufferOrTheTimeOut) {
+  send("0123456789\r");
+  ASSERT_TRUE(test::runUntil([&] { return serial->inQueueLength(kPort) == 11; }));
+  EXPECT_EQ(readLine(4), "0123");
+  EXPECT_EQ(readLine(), "456789");
+  serial->setTimeout(kPort, 0.05);
+  send("partial");
+  EXPECT_EQ(readLine(), "partial") << "the time-out hands over what came";
+  EXPECT_EQ(readLine(), "");
+}
+
+TEST_F(PtyTest, FlushedLinesAreNotAnnounced) {
+  int calls = 0;
+  serial->installLineCallback(kPort, [&](int) { ++calls; });
+  {
+    gate::Hold busy;  // as if a callback were running
+    send("a\rb\r");
+    test::runUntil([&] { return serial->inQueueLength(kPort) == 4; });
+    serial->flushIn(kPort);
+  }
+  test::runFor(50);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(serial->inQueueLength(kPort), 0);
+}
+
+TEST_F(PtyTest, LinesWaitForTheRunningCallback) {
+  std::vector<std::string> lines;
+  serial->installLineCallback(kPort, [&](int) { lines.push_back(readLine()); });
+  {
+    gate::Hold busy;
+    send("x\ry\r");
+    test::runUntil([&] { return serial->inQueueLength(kPort) == 4; });
+    test::runFor(30);
+    EXPECT_TRUE(lines.empty());
+  }
+  ASSERT_TRUE(test::runUntil([&] { return lines.size() == 2; }));
+  EXPECT_EQ(lines, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(PtyTest, HangUpClosesThePortWithoutSpinning) {
+  int calls = 0;
+  serial->installLineCallback(kPort, [&](int) { ++calls; });
+  ::close(master);
+  master = -1;
+  ASSERT_TRUE(test::runUntil([&] { return !serial->isOpen(kPort); }));
+  test::runFor(200);
+  EXPECT_LE(serial->errorSignals(kPort), 5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(serial->write(kPort, "I\r"), -1);
+  std::array<char, 8> buffer{};
+  EXPECT_EQ(serial->readTerm(kPort, buffer, '\r'), -1);
+  serial->close(kPort);  // harmless
+}
+
+TEST_F(PtyTest, ReopeningStartsWithAnEmptyQueue) {
+  send("stale\r");
+  ASSERT_TRUE(test::runUntil([&] { return serial->inQueueLength(kPort) > 0; }));
+  ASSERT_EQ(serial->open(kPort, LineSettings{19200, 2, 7, 2}, 1024, 1024), 0);
+  EXPECT_EQ(serial->inQueueLength(kPort), 0);
+  serial->close(kPort);
+  EXPECT_FALSE(serial->isOpen(kPort));
+  EXPECT_EQ(serial->inQueueLength(kPort), 0);
+}
+
+TEST(QtSerialOpen, RefusesWhatCannotBeOpened) {
+  setenv("QUILM_PORT6", "/nonexistent/tty-quilm", 1);
+  setenv("QUILM_PORT7", "/dev/null", 1);  // exists, but is no serial line
+  QtSerial serial("");
+  const struct {
+    int port;
+    LineSettings settings;
+    std::vector<int> expected;
+  } cases[] = {
+      {0, {}, {kSerialNoSuchPort}},
+      {17, {}, {kSerialNoSuchPort}},
+      {6, {}, {kSerialNoSuchPort, kSerialOpenFailed}},
+      {7, {}, {kSerialOpenFailed, kSerialBadSettings}},
+      {6, {9600, 0, 9, 1}, {kSerialBadSettings}},
+      {6, {0, 0, 8, 1}, {kSerialBadSettings}},
+      {6, {9600, 7, 8, 1}, {kSerialBadSettings}},
+      {6, {9600, 0, 8, 3}, {kSerialBadSettings}},
+  };
+  for (const auto& c : cases) {
+    const int result = serial.open(c.port, c.settings, 1024, 1024);
+    EXPECT_TRUE(std::find(c.expected.begin(), c.expected.end(), result) != c.expected.end())
+        << "port " << c.port << " gave " << result;
+    EXPECT_FALSE(serial.isOpen(c.port));
+  }
+  std::array<char, 4> buffer{};
+  EXPECT_EQ(serial.write(6, "I\r"), -1);
+  EXPECT_EQ(serial.readTerm(6, buffer, '\r'), -1);
+  EXPECT_EQ(serial.inQueueLength(6), 0);
+  EXPECT_FALSE(serial.errorString(kSerialOpenFailed).empty());
+  unsetenv("QUILM_PORT6");
+  unsetenv("QUILM_PORT7");
+}
+
+TEST(PortMap, IniSectionNamesDevices) {
+  const struct {
+    const char* ini;
+    int port;
+    const char* device;
+  } cases[] = {
+      {"[Ports]\nCOM3 = /dev/ttyUSB0\n", 3, "/dev/ttyUSB0"},
+      {"[ports]\r\ncom3=/dev/ttyACM1\r\n", 3, "/dev/ttyACM1"},
+      {"[Ports]\nCOM3 = \"/dev/pts/4\"\n", 3, "/dev/pts/4"},
+      {"[Ports]\nCOM13 = /dev/ttyS4\n", 3, ""},
+      {"[Setting]\nCOM3 = /dev/ttyUSB0\n[Ports]\n", 3, ""},
+      {"[Ports]\n; COM3 = /dev/ttyUSB0\n", 3, ""},
+      {"[Ports\nCOM3 = /dev/ttyUSB0\n", 3, ""},
+      {"", 3, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(portFromIni(c.ini, c.port), c.device) << c.ini;
+}
+
+class PortMapDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("quilm-ports-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir / "dev");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void touch(const std::string& name) { std::ofstream(dir / "dev" / name).put('\n'); }
+  std::string dev(const std::string& name) const { return (dir / "dev" / name).string(); }
+  std::filesystem::path dir;
+};
+
+TEST_F(PortMapDir, DefaultPutsUsbCablesRightAfterTheFirstSerialPort) {
+  for (const char* name : {"ttyS10", "ttyS2", "ttyS0", "ttyUSB1", "ttyACM0", "ttyUSB0", "ttyS1",
+                           "ttyUSBx", "tty0"}) {
+    touch(name);
+  }
+  EXPECT_EQ(defaultPortDevices((dir / "dev").string()),
+            (std::vector<std::string>{dev("ttyS0"), dev("ttyUSB0"), dev("ttyUSB1"), dev("ttyACM0"),
+                                      dev("ttyS1"), dev("ttyS2"), dev("ttyS10")}));
+}
+
+TEST_F(PortMapDir, EnvironmentBeatsSettingsFileBeatsDefault) {
+  touch("ttyUSB0");
+  std::ofstream(dir / "Quilm.ini") << "[Ports]\nCOM2 = /dev/pts/9\nCOM4 = /dev/pts/7\n";
+  const std::string devDir = (dir / "dev").string();
+  setenv("QUILM_PORT4", "/dev/pts/3", 1);
+  EXPECT_EQ(portDevice(4, dir.string(), devDir), "/dev/pts/3");
+  EXPECT_EQ(portDevice(2, dir.string(), devDir), "/dev/pts/9");
+  EXPECT_EQ(portDevice(2, "", devDir), dev("ttyUSB0"));
+  EXPECT_EQ(portDevice(1, "", devDir), dev("ttyS0"));
+  EXPECT_EQ(portDevice(3, "", devDir), "");
+  EXPECT_EQ(portDevice(0, dir.string(), devDir), "");
+  EXPECT_EQ(portDevice(17, dir.string(), devDir), "");
+  unsetenv("QUILM_PORT4");
+}
+
+}  // namespace
+}  // namespace quilm
