@@ -1,7 +1,6 @@
 #include "local/Local.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <span>
@@ -450,12 +449,13 @@ void showError(App& app, const std::string& text) {
   app.ui.messagePopup(app.local.iniPath, text);
 }
 
+// ASCII-only comparison: the preference words are English and must not depend on the
+// user's locale.
 bool sameText(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto la = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i])));
-    const auto lb = static_cast<char>(std::tolower(static_cast<unsigned char>(b[i])));
-    if (la != lb) return false;
+    if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }

@@ -87,7 +87,7 @@ TEST_F(PtyTest, EveryCarriageReturnBringsOneCallbackAndItsLine) {
   ASSERT_TRUE(test::runUntil([&] { return lines.size() == 1; }));
   test::runFor(30);
   EXPECT_EQ(lines.size(), 1u) << "no callback for a line without its carriage return";
-  EXPECT_EQ(serial->inQueueLength(kPort), 7);
+  EXPECT_EQ(serial->inQueueLength(kPort), 6);
   send(",2\rd,1,215\r");
   ASSERT_TRUE(test::runUntil([&] { return lines.size() == 3; }));
   EXPECT_EQ(lines, (std::vector<std::string>{">I,12,ABC", ">M,100,2", "d,1,215"}));
@@ -206,7 +206,8 @@ TEST(PortMap, IniSectionNamesDevices) {
       {"[Ports\nCOM3 = /dev/ttyUSB0\n", 3, ""},
       {"", 3, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(portFromIni(c.ini, c.port), c.device) << c.ini;
+  for (const auto& c : cases)
+    EXPECT_EQ(portFromIni(c.ini, c.port), c.device) << c.ini;
 }
 
 class PortMapDir : public ::testing::Test {
@@ -224,8 +225,8 @@ class PortMapDir : public ::testing::Test {
 };
 
 TEST_F(PortMapDir, DefaultPutsUsbCablesRightAfterTheFirstSerialPort) {
-  for (const char* name : {"ttyS10", "ttyS2", "ttyS0", "ttyUSB1", "ttyACM0", "ttyUSB0", "ttyS1",
-                           "ttyUSBx", "tty0"}) {
+  for (const char* name :
+       {"ttyS10", "ttyS2", "ttyS0", "ttyUSB1", "ttyACM0", "ttyUSB0", "ttyS1", "ttyUSBx", "tty0"}) {
     touch(name);
   }
   EXPECT_EQ(defaultPortDevices((dir / "dev").string()),

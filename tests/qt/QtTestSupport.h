@@ -22,7 +22,8 @@ inline bool runUntil(const std::function<bool()>& done, int limitMs = 5000) {
 inline void runFor(int ms) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (clock.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace quilm::test

@@ -33,9 +33,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr PanelId kWindows[] = {PanelId::Statistic, PanelId::Monitor,  PanelId::Table,
+constexpr PanelId kWindows[] = {PanelId::Statistic, PanelId::Monitor,   PanelId::Table,
                                 PanelId::Monitors,  PanelId::SetLogger, PanelId::TempCali,
-                                PanelId::RhCali,    PanelId::Msg,      PanelId::Setting};
+                                PanelId::RhCali,    PanelId::Msg,       PanelId::Setting};
 
 class QtUiTest : public ::testing::Test {
  protected:
@@ -52,14 +52,17 @@ class QtUiTest : public ::testing::Test {
   template <typename T>
   T* widget(PanelId panel, Ctl ctl) {
     QWidget* w = window(panel);
-    return w ? w->findChild<T*>(QString::fromUtf8(ctlInfo(ctl)->name.data(),
-                                                  static_cast<qsizetype>(ctlInfo(ctl)->name.size())))
+    return w ? w->findChild<T*>(QString::fromUtf8(
+                   ctlInfo(ctl)->name.data(), static_cast<qsizetype>(ctlInfo(ctl)->name.size())))
              : nullptr;
   }
-  qt::Chart* chart(PanelId panel, Ctl ctl) { return dynamic_cast<qt::Chart*>(widget<QWidget>(panel, ctl)); }
+  qt::Chart* chart(PanelId panel, Ctl ctl) {
+    return dynamic_cast<qt::Chart*>(widget<QWidget>(panel, ctl));
+  }
   std::vector<Event> kinds() const {
     std::vector<Event> out;
-    for (const UiEvent& e : events) out.push_back(e.event);
+    for (const UiEvent& e : events)
+      out.push_back(e.event);
     return out;
   }
 
@@ -109,7 +112,8 @@ TEST_F(QtUiTest, EveryWindowLoadsHiddenWithEveryControlOfItsKind) {
   for (const CtlInfo& info : allControls()) {
     QObject* root = window(info.panel);
     ASSERT_NE(root, nullptr) << panelName(info.panel);
-    const QString name = QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size()));
+    const QString name =
+        QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size()));
     QObject* found = root->findChild<QObject*>(name);
     ASSERT_NE(found, nullptr) << info.name;
     EXPECT_TRUE(kindMatches(info.kind, found)) << info.name;
@@ -117,12 +121,13 @@ TEST_F(QtUiTest, EveryWindowLoadsHiddenWithEveryControlOfItsKind) {
 }
 
 TEST_F(QtUiTest, TextsRoundTripOnEveryTextLikeKind) {
-  for (PanelId p : {PanelId::Monitor, PanelId::SetLogger, PanelId::TempCali}) ui->loadPanel(p);
+  for (PanelId p : {PanelId::Monitor, PanelId::SetLogger, PanelId::TempCali})
+    ui->loadPanel(p);
   const struct {
     Ctl ctl;
     const char* text;
   } cases[] = {
-      {Ctl::MonitorMessage, "Download finished"},   // text display
+      {Ctl::MonitorMessage, "Download finished"},    // text display
       {Ctl::MonitorCursorSection, "Cursor values"},  // section heading
       {Ctl::TempCaliNote, "Hold the probe in ice"},  // caption text
       {Ctl::SetLoggerId, "LAB-7"},                   // editable field
@@ -137,20 +142,21 @@ TEST_F(QtUiTest, TextsRoundTripOnEveryTextLikeKind) {
 }
 
 TEST_F(QtUiTest, NumbersRoundTripAndStayInRange) {
-  for (PanelId p : {PanelId::Monitor, PanelId::SetLogger, PanelId::Table}) ui->loadPanel(p);
+  for (PanelId p : {PanelId::Monitor, PanelId::SetLogger, PanelId::Table})
+    ui->loadPanel(p);
   const struct {
     Ctl ctl;
     double set;
     double expected;
   } cases[] = {
-      {Ctl::MonitorOffset, 1200, 1200},        // integer numeric
-      {Ctl::SetLoggerHighAlarm, 30.5, 30.5},   // one decimal
-      {Ctl::TableHigh, 25.06, 25.06},          // the typed value is kept
-      {Ctl::TableHighEnable, 1, 1},            // check box
-      {Ctl::MonitorXLabel, 1, 1},              // switch
-      {Ctl::TableColor, 0x123456, 0x123456},   // colour
-      {Ctl::MonitorRange, 4000, 4000},         // list: selects the item of that value
-      {Ctl::SetLoggerRateMin, 75, 59},         // clipped to the field's range
+      {Ctl::MonitorOffset, 1200, 1200},       // integer numeric
+      {Ctl::SetLoggerHighAlarm, 30.5, 30.5},  // one decimal
+      {Ctl::TableHigh, 25.06, 25.06},         // the typed value is kept
+      {Ctl::TableHighEnable, 1, 1},           // check box
+      {Ctl::MonitorXLabel, 1, 1},             // switch
+      {Ctl::TableColor, 0x123456, 0x123456},  // colour
+      {Ctl::MonitorRange, 4000, 4000},        // list: selects the item of that value
+      {Ctl::SetLoggerRateMin, 75, 59},        // clipped to the field's range
   };
   for (const auto& c : cases) {
     ui->setNumber(c.ctl, c.set);
@@ -226,7 +232,7 @@ TEST_F(QtUiTest, ListsKeepItemsValuesAndSelection) {
   EXPECT_EQ(ui->listValue(list), 0);
   ui->insertListItem(list, -1, "Immediately", 20);
   ui->insertListItem(list, -1, "At time", 0);
-  ui->insertListItem(list, 0, "Button", 2);  // before the others
+  ui->insertListItem(list, 0, "Button", 2);   // before the others
   ui->insertListItem(list, 99, "Magnet", 3);  // past the end appends
   EXPECT_EQ(ui->listCount(list), 4);
   EXPECT_EQ(ui->listIndex(list), 1) << "the first item inserted stays selected";
@@ -239,7 +245,7 @@ TEST_F(QtUiTest, ListsKeepItemsValuesAndSelection) {
   EXPECT_EQ(ui->listIndex(list), 3);
   ui->deleteListItems(list, 2, 5);
   EXPECT_EQ(ui->listCount(list), 2);
-  EXPECT_EQ(ui->text(list), "Button");
+  EXPECT_EQ(ui->text(list), "Immediately") << "the selection moves to the last item left";
   ui->deleteListItems(list, -1, 1);
   ui->deleteListItems(list, 5, 1);
   EXPECT_EQ(ui->listCount(list), 2);
@@ -422,9 +428,9 @@ class QtGraphTest : public QtUiTest {
  protected:
   void SetUp() override {
     QtUiTest::SetUp();
-    ui->loadPanel(PanelId::Monitor);
+    ui->showPanel(ui->loadPanel(PanelId::Monitor));
     c = chart(PanelId::Monitor, Ctl::MonitorChart);
-    c->resize(800, 500);
+    QCoreApplication::processEvents();  // lay the window out
     c->plot()->replot();
   }
   qt::Chart* c = nullptr;
@@ -432,7 +438,8 @@ class QtGraphTest : public QtUiTest {
 
 TEST_F(QtGraphTest, PlotsAWholeRecordingAsOneSeries) {
   std::vector<double> y(16000);
-  for (std::size_t i = 0; i < y.size(); ++i) y[i] = 20.0 + std::sin(static_cast<double>(i) / 500.0);
+  for (std::size_t i = 0; i < y.size(); ++i)
+    y[i] = 20.0 + std::sin(static_cast<double>(i) / 500.0);
   const int first = ui->plotY(Ctl::MonitorChart, y, {0x000000, Marker::Dot, true, Axis::Left});
   const int second = ui->plotY(Ctl::MonitorChart, y, {0x0000FF, Marker::Dot, true, Axis::Right});
   EXPECT_GT(first, 0);
@@ -449,7 +456,8 @@ TEST_F(QtGraphTest, PlotsAWholeRecordingAsOneSeries) {
 
 TEST_F(QtGraphTest, ErrorMarksShareOneSeriesAndTextsAreItems) {
   const int items = c->plot()->itemCount();
-  for (int k = 0; k < 500; ++k) ui->plotPoint(Ctl::MonitorChart, k, 20.0, Marker::Cross, 0xFF0000, Axis::Left);
+  for (int k = 0; k < 500; ++k)
+    ui->plotPoint(Ctl::MonitorChart, k, 20.0, Marker::Cross, 0xFF0000, Axis::Left);
   ui->plotText(Ctl::MonitorChart, 0, 20.0, "Temperature", 0x000000, Axis::Left);
   EXPECT_EQ(c->plot()->graphCount(), 1);
   EXPECT_EQ(c->plot()->graph(0)->dataCount(), 500);
@@ -507,7 +515,8 @@ TEST_F(QtGraphTest, CursorsSitOnPointsInSnapMode) {
 
 TEST_F(QtGraphTest, DraggingACursorSnapsAndCommitsOnRelease) {
   std::vector<double> y(100);
-  for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>(i % 7);
+  for (std::size_t i = 0; i < y.size(); ++i)
+    y[i] = static_cast<double>(i % 7);
   ui->plotY(Ctl::MonitorChart, y, {});
   ui->setCursorSnap(Ctl::MonitorChart, true);
   ui->setCursorX(Ctl::MonitorChart, 1, 10);
@@ -549,7 +558,8 @@ TEST_F(QtUiTest, TableTakesWholeColumnsAndCellColours) {
   ui->loadPanel(PanelId::Table);
   ui->setTableSize(Ctl::TableGrid, 1000, 6);
   std::vector<std::string> numbers(1200);
-  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = std::to_string(i + 1201);
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    numbers[i] = std::to_string(i + 1201);
   ui->setColumnTexts(Ctl::TableGrid, 0, numbers);  // more texts than rows: the rest is left
   ui->setColumnTexts(Ctl::TableGrid, 9, numbers);  // no such column
   EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 0), "1201");

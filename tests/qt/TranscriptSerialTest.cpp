@@ -19,7 +19,8 @@ namespace {
 std::vector<std::string> linesOf(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
@@ -50,9 +51,11 @@ TEST(TranscriptSerial, RecordsBothDirectionsWithTimes) {
 
   const std::vector<std::string> log = linesOf(path);
   const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} .*)");
-  for (const std::string& line : log) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+  for (const std::string& line : log)
+    EXPECT_TRUE(std::regex_match(line, stamp)) << line;
   std::string all;
-  for (const std::string& line : log) all += line.substr(24) + "\n";
+  for (const std::string& line : log)
+    all += line.substr(24) + "\n";
   EXPECT_NE(all.find("COM3 open 9600 baud, parity 0, 8 data bits, 1 stop bits -> 0\n"),
             std::string::npos)
       << all;
@@ -82,7 +85,8 @@ TEST(TranscriptSerial, EscapesEveryByteThatIsNotPlainText) {
       {"a\\b\tc\n", "a\\\\b\\tc\\n"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(escapeBytes(c.bytes), c.shown);
+  for (const auto& c : cases)
+    EXPECT_EQ(escapeBytes(c.bytes), c.shown);
 }
 
 }  // namespace

@@ -374,7 +374,9 @@ TEST(SimArguments, ParsesOptionsAndRejectsBadOnes) {
     std::string error;
     bool help = false;
     EXPECT_EQ(parseArguments(c.args, o, error, help), c.ok) << c.args.front() << ": " << error;
-    if (!c.ok) EXPECT_FALSE(error.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
   }
   Options o;
   std::string error;

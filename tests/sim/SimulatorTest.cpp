@@ -190,7 +190,6 @@ TEST(SimTerminal, HangsUpMidDownloadAndComesBack) {
   Simulator sim(o);
   std::string error;
   ASSERT_TRUE(sim.start(error)) << error;
-  const std::string first = sim.devicePath();
   {
     Client client(o.link);
     client.send("D\r");
@@ -207,7 +206,6 @@ TEST(SimTerminal, HangsUpMidDownloadAndComesBack) {
   again.send("D\r");
   EXPECT_EQ(again.lines(50).size(), 50U);
   EXPECT_FALSE(again.hungUp);
-  (void)first;
 }
 
 TEST(SimTerminal, UnplugAndPlugInOnRequest) {

@@ -752,8 +752,6 @@ void Simulator::run() {
       std::string error;
       if (master_ < 0 && openTerminal(error)) {
         ++plugIns_;
-        std::printf("%s\n", devicePath().c_str());
-        std::fflush(stdout);
       } else if (!error.empty()) {
         std::fprintf(stderr, "quilm-sim: %s\n", error.c_str());
       }

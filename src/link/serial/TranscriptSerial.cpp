@@ -79,8 +79,8 @@ void TranscriptSerial::record(int port, std::string_view what, std::string_view 
 int TranscriptSerial::open(int port, const LineSettings& s, int inQueue, int outQueue) {
   const int result = inner_.open(port, s, inQueue, outQueue);
   record(port, "open " + std::to_string(s.baudRate) + " baud, parity " + std::to_string(s.parity) +
-                   ", " + std::to_string(s.dataBits) + " data bits, " +
-                   std::to_string(s.stopBits) + " stop bits -> " + std::to_string(result));
+                   ", " + std::to_string(s.dataBits) + " data bits, " + std::to_string(s.stopBits) +
+                   " stop bits -> " + std::to_string(result));
   return result;
 }
 

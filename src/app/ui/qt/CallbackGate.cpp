@@ -33,7 +33,9 @@ void postDrain() {
 
 }  // namespace
 
-bool busy() { return depth > 0; }
+bool busy() {
+  return depth > 0;
+}
 
 void runWhenIdle(std::function<void()> work) {
   if (!work) return;
@@ -46,7 +48,9 @@ void runWhenIdle(std::function<void()> work) {
   work();
 }
 
-Hold::Hold() { ++depth; }
+Hold::Hold() {
+  ++depth;
+}
 
 Hold::~Hold() {
   if (--depth == 0) postDrain();

@@ -13,7 +13,9 @@
 namespace quilm::qt {
 namespace {
 
-QColor rgbColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor rgbColor(int rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 QString toQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -31,9 +33,11 @@ class OffsetTicker final : public QCPAxisTicker {
                 QVector<QString>* tickLabels) override {
     const QCPRange shown(range.lower + offset_, range.upper + offset_);
     QCPAxisTicker::generate(shown, locale, formatChar, precision, ticks, subTicks, tickLabels);
-    for (double& t : ticks) t -= offset_;
+    for (double& t : ticks)
+      t -= offset_;
     if (subTicks) {
-      for (double& t : *subTicks) t -= offset_;
+      for (double& t : *subTicks)
+        t -= offset_;
     }
   }
 
@@ -55,25 +59,33 @@ struct Snapped {
   QCPAxis* valueAxis = nullptr;
 };
 
+// Keeps the point nearest in x; among points equally near, the one nearest to the mouse
+// in y (all series share the x axis, so x distances compare in plot coordinates).
+void consider(double key, double value, double x, double yPixel, bool useY, QCPAxis* valueAxis,
+              Snapped& best, double& bestDx, double& bestDy) {
+  if (!std::isfinite(key) || !std::isfinite(value)) return;
+  const double dx = std::abs(key - x);
+  const double dy = useY ? std::abs(valueAxis->coordToPixel(value) - yPixel) : 0.0;
+  const double tie = 1e-9 * std::max(1.0, std::abs(x));
+  if (!best.found || dx < bestDx - tie || (dx <= bestDx + tie && dy < bestDy)) {
+    best = Snapped{true, key, value, valueAxis};
+    bestDx = dx;
+    bestDy = dy;
+  }
+}
+
 template <typename Container>
-void nearestByKey(const Container& data, double x, double yPixel, bool useY, QCPAxis* keyAxis,
-                  QCPAxis* valueAxis, Snapped& best, double& bestDx, double& bestDy) {
+void nearestByKey(const Container& data, double x, double yPixel, bool useY, QCPAxis* valueAxis,
+                  Snapped& best, double& bestDx, double& bestDy) {
   if (data.isEmpty()) return;
   auto it = std::lower_bound(data.constBegin(), data.constEnd(), x,
                              [](const auto& d, double k) { return d.key < k; });
-  const double xPixel = keyAxis->coordToPixel(x);
-  auto consider = [&](auto at) {
-    if (!std::isfinite(at->key) || !std::isfinite(at->value)) return;
-    const double dx = std::abs(keyAxis->coordToPixel(at->key) - xPixel);
-    const double dy = useY ? std::abs(valueAxis->coordToPixel(at->value) - yPixel) : 0.0;
-    if (!best.found || dx < bestDx - 0.5 || (std::abs(dx - bestDx) <= 0.5 && dy < bestDy)) {
-      best = Snapped{true, at->key, at->value, valueAxis};
-      bestDx = dx;
-      bestDy = dy;
-    }
-  };
-  if (it != data.constEnd()) consider(it);
-  if (it != data.constBegin()) consider(it - 1);
+  if (it != data.constEnd())
+    consider(it->key, it->value, x, yPixel, useY, valueAxis, best, bestDx, bestDy);
+  if (it != data.constBegin()) {
+    --it;
+    consider(it->key, it->value, x, yPixel, useY, valueAxis, best, bestDx, bestDy);
+  }
 }
 
 }  // namespace
@@ -121,22 +133,13 @@ struct Chart::Impl {
     double bestDy = 0.0;
     for (QCPAbstractPlottable* p : series) {
       if (auto* g = qobject_cast<QCPGraph*>(p)) {
-        nearestByKey(*g->data(), x, yPixel, useY, g->keyAxis(), g->valueAxis(), best, bestDx,
-                     bestDy);
+        nearestByKey(*g->data(), x, yPixel, useY, g->valueAxis(), best, bestDx, bestDy);
       } else if (auto* b = qobject_cast<QCPBars*>(p)) {
-        nearestByKey(*b->data(), x, yPixel, useY, b->keyAxis(), b->valueAxis(), best, bestDx,
-                     bestDy);
+        nearestByKey(*b->data(), x, yPixel, useY, b->valueAxis(), best, bestDx, bestDy);
       } else if (auto* c = qobject_cast<QCPCurve*>(p)) {
         // Curves are ordered by drawing order, not by x: look at every point.
-        const double xPixel = c->keyAxis()->coordToPixel(x);
         for (auto it = c->data()->constBegin(); it != c->data()->constEnd(); ++it) {
-          const double dx = std::abs(c->keyAxis()->coordToPixel(it->key) - xPixel);
-          const double dy = useY ? std::abs(c->valueAxis()->coordToPixel(it->value) - yPixel) : 0;
-          if (!best.found || dx < bestDx - 0.5 || (std::abs(dx - bestDx) <= 0.5 && dy < bestDy)) {
-            best = Snapped{true, it->key, it->value, c->valueAxis()};
-            bestDx = dx;
-            bestDy = dy;
-          }
+          consider(it->key, it->value, x, yPixel, useY, c->valueAxis(), best, bestDx, bestDy);
         }
       }
     }
@@ -178,7 +181,8 @@ struct Chart::Impl {
       if (!any) continue;
       ax->rescale(false);
       if (a == Axis::Bottom) {
-        if (ax->range().size() <= 0.0) ax->setRange(ax->range().lower - 0.5, ax->range().upper + 0.5);
+        if (ax->range().size() <= 0.0)
+          ax->setRange(ax->range().lower - 0.5, ax->range().upper + 0.5);
         continue;
       }
       const QCPRange r = ax->range();
@@ -233,7 +237,8 @@ struct Chart::Impl {
         break;
       }
       case QEvent::MouseMove:
-        if (dragging > 0) moveCursor(dragging, static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (dragging > 0)
+          moveCursor(dragging, static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
       case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -317,11 +322,17 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
 
 Chart::~Chart() = default;
 
-QCustomPlot* Chart::plot() const { return d_->plot; }
+QCustomPlot* Chart::plot() const {
+  return d_->plot;
+}
 
-QWidget* Chart::plotWidget() const { return d_->plot; }
+QWidget* Chart::plotWidget() const {
+  return d_->plot;
+}
 
-void Chart::setCursorReleased(CursorReleased callback) { d_->released = std::move(callback); }
+void Chart::setCursorReleased(CursorReleased callback) {
+  d_->released = std::move(callback);
+}
 
 void Chart::setTitle(const QString& text) {
   QCustomPlot* p = d_->plot;
@@ -343,14 +354,16 @@ void Chart::setTitle(const QString& text) {
   d_->replot();
 }
 
-QString Chart::title() const { return d_->title ? d_->title->text() : QString(); }
+QString Chart::title() const {
+  return d_->title ? d_->title->text() : QString();
+}
 
 namespace {
 
 QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
   switch (marker) {
     case Marker::Dot:
-      return QCPScatterStyle(QCPScatterStyle::ssDisc, color, 3.5);
+      return QCPScatterStyle(QCPScatterStyle::ssDisc, color, 3.0);
     case Marker::Cross:
       return QCPScatterStyle(QCPScatterStyle::ssCross, QPen(color, 1.5), Qt::NoBrush, 7);
     case Marker::None:
@@ -364,7 +377,8 @@ QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
 int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
   QVector<double> keys(static_cast<qsizetype>(y.size()));
   QVector<double> values(y.begin(), y.end());
-  for (qsizetype i = 0; i < keys.size(); ++i) keys[i] = static_cast<double>(i);
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    keys[i] = static_cast<double>(i);
   QCPGraph* g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
   g->setPen(QPen(color, 1.3));
@@ -406,7 +420,8 @@ int Chart::plotBars(std::span<const double> x, std::span<const int> heights, int
   const std::size_t n = std::min(x.size(), heights.size());
   QVector<double> keys(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
   QVector<double> values(static_cast<qsizetype>(n));
-  for (std::size_t i = 0; i < n; ++i) values[static_cast<qsizetype>(i)] = heights[i];
+  for (std::size_t i = 0; i < n; ++i)
+    values[static_cast<qsizetype>(i)] = heights[i];
   double width = 1.0;
   for (std::size_t i = 1; i < n; ++i) {
     const double step = std::abs(x[i] - x[i - 1]);
@@ -450,7 +465,7 @@ void Chart::plotText(double x, double y, std::string_view text, int color, Axis 
   QFont font = d_->plot->font();
   font.setBold(true);
   item->setFont(font);
-  item->setPadding(QMargins(4, 0, 4, 2));
+  item->setPadding(QMargins(7, 0, 4, 2));
   item->setClipToAxisRect(true);
   item->setSelectable(false);
   d_->replot();
@@ -462,7 +477,8 @@ void Chart::deletePlots() {
   for (int i = p->itemCount() - 1; i >= 0; --i) {
     QCPAbstractItem* item = p->item(i);
     bool cursor = false;
-    for (const Impl::Cursor& c : d_->cursors) cursor = cursor || item == c.line || item == c.mark;
+    for (const Impl::Cursor& c : d_->cursors)
+      cursor = cursor || item == c.line || item == c.mark;
     if (!cursor) p->removeItem(item);
   }
   d_->series.clear();

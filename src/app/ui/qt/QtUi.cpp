@@ -50,8 +50,12 @@ using qt::SwitchWidget;
 constexpr int kTransparent = 0x1000000;
 constexpr const char* kCtlProperty = "quilmCtl";
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string str(const QString& s) { return s.toStdString(); }
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string str(const QString& s) {
+  return s.toStdString();
+}
 
 // Forwards the events of the controls (focus, clicks) to one function.
 class Relay final : public QObject {
@@ -95,11 +99,10 @@ class Builder {
   QLabel* captionText(Ctl ctl, const char* text);
   QGroupBox* section(Ctl ctl, const char* title);
   QLineEdit* string(Ctl ctl, const char* label, int maxLength);
-  QDoubleSpinBox* numeric(Ctl ctl, const char* label, int decimals, double minimum,
-                          double maximum, double value, double step = 1.0);
+  QDoubleSpinBox* numeric(Ctl ctl, const char* label, int decimals, double minimum, double maximum,
+                          double value, double step = 1.0);
   QComboBox* list(Ctl ctl, const char* label,
-                  std::initializer_list<std::pair<const char*, int>> items = {},
-                  int selected = 0);
+                  std::initializer_list<std::pair<const char*, int>> items = {}, int selected = 0);
   SwitchWidget* switchControl(Ctl ctl, const char* label, const char* off, const char* on);
   QCheckBox* check(Ctl ctl, const char* text);
   ColorButton* color(Ctl ctl, const char* label, int rgb);
@@ -190,8 +193,8 @@ class QtUi final : public Ui {
   bool confirmPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
-  std::optional<std::string> fileSelectPopup(std::string_view directory,
-                                             std::string_view title, bool save) override;
+  std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
+                                             bool save) override;
   void setTimerPeriod(int milliseconds) override;
   int printPanel(int handle) override;
   int printText(std::span<const std::string> lines) override;
@@ -316,10 +319,11 @@ QGroupBox* Builder::section(Ctl ctl, const char* title) {
 
 QLineEdit* Builder::string(Ctl ctl, const char* label, int maxLength) {
   auto* w = new QLineEdit(window_);
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   if (maxLength > 0) w->setMaxLength(maxLength);
   // The logger and the program's fixed-size fields take plain ASCII: one byte a character.
-  w->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), w));
+  w->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), w));
   add(ctl, CtlKind::String, w, label);
   QtUi& ui = ui_;
   QObject::connect(w, &QLineEdit::textEdited, w, [&ui, ctl] {
@@ -336,6 +340,7 @@ QLineEdit* Builder::string(Ctl ctl, const char* label, int maxLength) {
 QDoubleSpinBox* Builder::numeric(Ctl ctl, const char* label, int decimals, double minimum,
                                  double maximum, double value, double step) {
   auto* w = new QDoubleSpinBox(window_);
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   w->setDecimals(decimals);
   w->setRange(minimum, maximum);
   w->setValue(value);
@@ -357,10 +362,12 @@ QDoubleSpinBox* Builder::numeric(Ctl ctl, const char* label, int decimals, doubl
 QComboBox* Builder::list(Ctl ctl, const char* label,
                          std::initializer_list<std::pair<const char*, int>> items, int selected) {
   auto* w = new QComboBox(window_);
-  for (const auto& [text, value] : items) w->addItem(QString::fromUtf8(text), value);
+  for (const auto& [text, value] : items)
+    w->addItem(QString::fromUtf8(text), value);
   if (selected >= 0 && selected < w->count()) w->setCurrentIndex(selected);
-  w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  w->setMinimumContentsLength(6);
+  w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  w->setMinimumContentsLength(8);
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   add(ctl, CtlKind::List, w, label);
   QtUi& ui = ui_;
   QObject::connect(w, &QComboBox::currentIndexChanged, w, [&ui, ctl] {
@@ -371,8 +378,7 @@ QComboBox* Builder::list(Ctl ctl, const char* label,
   return w;
 }
 
-SwitchWidget* Builder::switchControl(Ctl ctl, const char* label, const char* off,
-                                     const char* on) {
+SwitchWidget* Builder::switchControl(Ctl ctl, const char* label, const char* off, const char* on) {
   auto* w = new SwitchWidget(window_);
   w->setTexts(QString::fromUtf8(off), QString::fromUtf8(on));
   add(ctl, CtlKind::Switch, w, label);
@@ -416,8 +422,7 @@ Chart* Builder::graph(Ctl ctl, const char* label, const Chart::Options& options)
   w->plotWidget()->setProperty(kCtlProperty, static_cast<int>(ctl));
   w->plotWidget()->installEventFilter(ui_.relay());
   QtUi& ui = ui_;
-  w->setCursorReleased(
-      [&ui, ctl](int cursor) { ui.emitEvent(ctl, Event::Commit, cursor, 0); });
+  w->setCursorReleased([&ui, ctl](int cursor) { ui.emitEvent(ctl, Event::Commit, cursor, 0); });
   return w;
 }
 
@@ -441,7 +446,9 @@ QTableView* Builder::table(Ctl ctl, const char* label, int columns) {
   return w;
 }
 
-QLabel* Builder::labelOf(Ctl ctl) { return ui_.entryAt(ctl).caption; }
+QLabel* Builder::labelOf(Ctl ctl) {
+  return ui_.entryAt(ctl).caption;
+}
 
 void Builder::row(QFormLayout* form, Ctl ctl) {
   Entry& e = ui_.entryAt(ctl);
@@ -464,7 +471,8 @@ void Builder::row(QGridLayout* grid, int row, int column, Ctl ctl) {
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> right) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  for (QWidget* w : right) row->addWidget(w);
+  for (QWidget* w : right)
+    row->addWidget(w);
   return row;
 }
 
@@ -590,7 +598,7 @@ void QtUi::buildMonitor(Builder& b, QWidget* w) {
   side->addWidget(version);
   auto* sideWidget = new QWidget(w);
   sideWidget->setLayout(side);
-  sideWidget->setFixedWidth(250);
+  sideWidget->setFixedWidth(275);
   side->setContentsMargins(0, 0, 0, 0);
   body->addWidget(sideWidget);
 
@@ -621,7 +629,9 @@ void QtUi::buildStatistic(Builder& b, QWidget* w) {
   auto* top = new QHBoxLayout;
   b.list(Ctl::StatChannel, "Channel");
   top->addWidget(b.labelOf(Ctl::StatChannel));
-  top->addWidget(entryAt(Ctl::StatChannel).widget);
+  QWidget* channel = entryAt(Ctl::StatChannel).widget;
+  channel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  top->addWidget(channel);
   top->addStretch(1);
   root->addLayout(top);
 
@@ -631,11 +641,11 @@ void QtUi::buildStatistic(Builder& b, QWidget* w) {
   };
   const std::array<Section, 2> sections{{
       {Ctl::StatRange1, Ctl::StatIntervals1, Ctl::StatMax1, Ctl::StatMin1, Ctl::StatMean1,
-       Ctl::StatStdDev1, Ctl::StatNum1, Ctl::StatHistogram1, Ctl::StatCursorX1,
-       Ctl::StatCursorY1, "Whole recording"},
+       Ctl::StatStdDev1, Ctl::StatNum1, Ctl::StatHistogram1, Ctl::StatCursorX1, Ctl::StatCursorY1,
+       "Whole recording"},
       {Ctl::StatRange2, Ctl::StatIntervals2, Ctl::StatMax2, Ctl::StatMin2, Ctl::StatMean2,
-       Ctl::StatStdDev2, Ctl::StatNum2, Ctl::StatHistogram2, Ctl::StatCursorX2,
-       Ctl::StatCursorY2, "Between the cursors"},
+       Ctl::StatStdDev2, Ctl::StatNum2, Ctl::StatHistogram2, Ctl::StatCursorX2, Ctl::StatCursorY2,
+       "Between the cursors"},
   }};
   auto* both = new QHBoxLayout;
   both->setSpacing(10);
@@ -670,8 +680,7 @@ void QtUi::buildStatistic(Builder& b, QWidget* w) {
     both->addWidget(box, 1);
   }
   root->addLayout(both, 1);
-  root->addLayout(
-      buttonRow({b.button(Ctl::StatPrint, "Print"), b.button(Ctl::StatExit, "Exit")}));
+  root->addLayout(buttonRow({b.button(Ctl::StatPrint, "Print"), b.button(Ctl::StatExit, "Exit")}));
 }
 
 void QtUi::buildTable(Builder& b, QWidget* w) {
@@ -682,9 +691,10 @@ void QtUi::buildTable(Builder& b, QWidget* w) {
   auto* left = new QVBoxLayout;
   QTableView* grid = b.table(Ctl::TableGrid, "Data", 6);
   Entry& g = entryAt(Ctl::TableGrid);
-  const std::array<const char*, 6> captions{"Record", "Date", "Time", "Value 1", "Value 2",
-                                            "Value 3"};
-  for (int k = 0; k < 6; ++k) g.model->setCaption(k, QString::fromUtf8(captions[static_cast<std::size_t>(k)]));
+  const std::array<const char*, 6> captions{"Record",  "Date",    "Time",
+                                            "Value 1", "Value 2", "Value 3"};
+  for (int k = 0; k < 6; ++k)
+    g.model->setCaption(k, QString::fromUtf8(captions[static_cast<std::size_t>(k)]));
   left->addWidget(g.caption);
   left->addWidget(grid, 1);
   root->addLayout(left, 1);
@@ -795,7 +805,7 @@ void QtUi::buildGroup(Builder& b, QWidget* w) {
 }
 
 void QtUi::buildSetLogger(Builder& b, QWidget* w) {
-  w->resize(820, 560);
+  w->resize(820, 470);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   auto* columns = new QHBoxLayout;
@@ -815,7 +825,8 @@ void QtUi::buildSetLogger(Builder& b, QWidget* w) {
   QDoubleSpinBox* hours = b.numeric(Ctl::SetLoggerRateHour, "Sample rate", 0, 0, 99, 0);
   QDoubleSpinBox* minutes = b.numeric(Ctl::SetLoggerRateMin, nullptr, 0, 0, 59, 0);
   QDoubleSpinBox* seconds = b.numeric(Ctl::SetLoggerRateSec, nullptr, 0, 0, 59, 2);
-  for (QDoubleSpinBox* field : {hours, minutes, seconds}) rate->addWidget(field, 1);
+  for (QDoubleSpinBox* field : {hours, minutes, seconds})
+    rate->addWidget(field, 1);
   hours->setSuffix(QStringLiteral(" h"));
   minutes->setSuffix(QStringLiteral(" min"));
   seconds->setSuffix(QStringLiteral(" s"));
@@ -839,8 +850,8 @@ void QtUi::buildSetLogger(Builder& b, QWidget* w) {
   b.row(alarmForm, Ctl::SetLoggerHighAlarm);
   b.row(alarmForm, Ctl::SetLoggerLowAlarm);
   left->addWidget(alarm);
-  left->addLayout(buttonRow({b.button(Ctl::SetLoggerOk, "OK"),
-                             b.button(Ctl::SetLoggerCancel, "Cancel")}));
+  left->addLayout(
+      buttonRow({b.button(Ctl::SetLoggerOk, "OK"), b.button(Ctl::SetLoggerCancel, "Cancel")}));
   left->addStretch(1);
 
   QGroupBox* clock = b.section(Ctl::SetLoggerClockSection, "Logger clock");
@@ -849,8 +860,8 @@ void QtUi::buildSetLogger(Builder& b, QWidget* w) {
   b.string(Ctl::SetLoggerClockTime, "Time", 11);
   b.row(clockForm, Ctl::SetLoggerClockDate);
   b.row(clockForm, Ctl::SetLoggerClockTime);
-  clockForm->addRow(buttonRow({b.button(Ctl::SetLoggerClockOk, "OK"),
-                               b.button(Ctl::SetLoggerClockCancel, "Cancel")}));
+  clockForm->addRow(buttonRow(
+      {b.button(Ctl::SetLoggerClockOk, "OK"), b.button(Ctl::SetLoggerClockCancel, "Cancel")}));
   right->addWidget(clock);
 
   QGroupBox* sleep = b.section(Ctl::SetLoggerSleepSection, "Sleep mode");
@@ -864,8 +875,8 @@ void QtUi::buildSetLogger(Builder& b, QWidget* w) {
   auto* idForm = new QFormLayout(id);
   b.string(Ctl::SetLoggerId, "Identifier", 11);
   b.row(idForm, Ctl::SetLoggerId);
-  idForm->addRow(buttonRow(
-      {b.button(Ctl::SetLoggerIdOk, "OK"), b.button(Ctl::SetLoggerIdCancel, "Cancel")}));
+  idForm->addRow(
+      buttonRow({b.button(Ctl::SetLoggerIdOk, "OK"), b.button(Ctl::SetLoggerIdCancel, "Cancel")}));
   right->addWidget(id);
 
   QGroupBox* cali = b.section(Ctl::SetLoggerCaliSection, "Calibration");
@@ -879,7 +890,7 @@ void QtUi::buildSetLogger(Builder& b, QWidget* w) {
 }
 
 void QtUi::buildTempCali(Builder& b, QWidget* w) {
-  w->resize(520, 340);
+  w->resize(460, 270);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   QGroupBox* box = b.section(Ctl::TempCaliSection, "Temperature calibration");
@@ -900,14 +911,15 @@ void QtUi::buildTempCali(Builder& b, QWidget* w) {
   grey.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
   note->setPalette(grey);
   grid->addWidget(note, r, 0, 1, 2);
-  root->addWidget(box, 1);
-  root->addLayout(buttonRow({b.button(Ctl::TempCaliSet, "Set"),
-                             b.button(Ctl::TempCaliRefresh, "Recall"),
-                             b.button(Ctl::TempCaliExit, "Exit")}));
+  root->addWidget(box);
+  root->addStretch(1);
+  root->addLayout(
+      buttonRow({b.button(Ctl::TempCaliSet, "Set"), b.button(Ctl::TempCaliRefresh, "Recall"),
+                 b.button(Ctl::TempCaliExit, "Exit")}));
 }
 
 void QtUi::buildRhCali(Builder& b, QWidget* w) {
-  w->resize(440, 220);
+  w->resize(400, 170);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   QGroupBox* box = b.section(Ctl::RhCaliSection, "Humidity calibration");
@@ -916,14 +928,15 @@ void QtUi::buildRhCali(Builder& b, QWidget* w) {
   b.string(Ctl::RhCaliSpan, "Span", 11);
   b.row(form, Ctl::RhCaliZero);
   b.row(form, Ctl::RhCaliSpan);
-  root->addWidget(box, 1);
-  root->addLayout(buttonRow({b.button(Ctl::RhCaliSet, "Set"),
-                             b.button(Ctl::RhCaliRefresh, "Recall"),
-                             b.button(Ctl::RhCaliExit, "Exit")}));
+  root->addWidget(box);
+  root->addStretch(1);
+  root->addLayout(
+      buttonRow({b.button(Ctl::RhCaliSet, "Set"), b.button(Ctl::RhCaliRefresh, "Recall"),
+                 b.button(Ctl::RhCaliExit, "Exit")}));
 }
 
 void QtUi::buildSetting(Builder& b, QWidget* w) {
-  w->resize(360, 300);
+  w->resize(340, 270);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   QGroupBox* box = b.section(Ctl::SettingSection, "Serial port");
@@ -959,11 +972,12 @@ void QtUi::buildSetting(Builder& b, QWidget* w) {
   b.list(Ctl::SettingParity, "Parity",
          {{"None", 0}, {"Odd", 1}, {"Even", 2}, {"Mark", 3}, {"Space", 4}});
   b.list(Ctl::SettingStopBits, "Stop bits", {{"1", 1}, {"2", 2}});
-  for (Ctl c : {Ctl::SettingPortNo, Ctl::SettingBaudRate, Ctl::SettingDataBits,
-                Ctl::SettingParity, Ctl::SettingStopBits}) {
+  for (Ctl c : {Ctl::SettingPortNo, Ctl::SettingBaudRate, Ctl::SettingDataBits, Ctl::SettingParity,
+                Ctl::SettingStopBits}) {
     b.row(form, c);
   }
-  root->addWidget(box, 1);
+  root->addWidget(box);
+  root->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(b.button(Ctl::SettingAuto, "Auto"));
   buttons->addStretch(1);
@@ -1029,8 +1043,8 @@ void QtUi::buildMenu() {
   menu_ = std::make_unique<QMenu>();
   menu_->setObjectName(QStringLiteral("MenuBar"));
   const std::array<std::pair<Ctl, const char*>, 3> items{{{Ctl::MenuScaleTemp, "Scale: T1"},
-                                                           {Ctl::MenuScaleTemp2, "Scale: T2"},
-                                                           {Ctl::MenuScaleAll, "Autoscale"}}};
+                                                          {Ctl::MenuScaleTemp2, "Scale: T2"},
+                                                          {Ctl::MenuScaleAll, "Autoscale"}}};
   for (const auto& [ctl, text] : items) {
     QAction* action = menu_->addAction(QString::fromUtf8(text));
     action->setCheckable(true);
@@ -1057,8 +1071,7 @@ void QtUi::buildMenu() {
 // ---------------------------------------------------------------------------------------
 // QtUi
 
-QtUi::QtUi()
-    : relay_([this](QObject* watched, QEvent* event) { onControlEvent(watched, event); }) {
+QtUi::QtUi() : relay_([this](QObject* watched, QEvent* event) { onControlEvent(watched, event); }) {
   QApplication::setQuitOnLastWindowClosed(false);
   buildMenu();
 }
@@ -1176,8 +1189,9 @@ int QtUi::loadPanel(PanelId panel) {
   if (panel == PanelId::MenuBar) return static_cast<int>(panel);
   if (panels_[i].loaded) discardPanel(static_cast<int>(i));
   const PanelId id = panel;
-  panels_[i].window = std::make_unique<PanelWindow>(
-      [this, id] { dispatch(UiEvent{id, Ctl::None, Event::Close, 0, 0}); });
+  panels_[i].window = std::make_unique<PanelWindow>([this, id] {
+    dispatch(UiEvent{id, Ctl::None, Event::Close, 0, 0});
+  });
   PanelWindow* w = panels_[i].window.get();
   w->setObjectName(qs(panelName(panel)));
   panels_[i].loaded = true;
@@ -1285,8 +1299,8 @@ std::string QtUi::text(Ctl ctl) const {
     case CtlKind::Check:
       return str(static_cast<QCheckBox*>(e->widget)->text());
     case CtlKind::Numeric:
-      return str(QString::number(static_cast<QDoubleSpinBox*>(e->widget)->value(), 'f',
-                                 e->decimals));
+      return str(
+          QString::number(static_cast<QDoubleSpinBox*>(e->widget)->value(), 'f', e->decimals));
     case CtlKind::List:
       return str(static_cast<QComboBox*>(e->widget)->currentText());
     case CtlKind::Switch: {
@@ -1494,7 +1508,8 @@ void QtUi::deleteListItems(Ctl ctl, int position, int count) {
   if (!c || position < 0 || position >= c->count() || count <= 0) return;
   Quiet q(*this);
   const int end = std::min(position + count, c->count());
-  for (int i = end - 1; i >= position; --i) c->removeItem(i);
+  for (int i = end - 1; i >= position; --i)
+    c->removeItem(i);
 }
 
 int QtUi::listCount(Ctl ctl) const {
@@ -1540,8 +1555,7 @@ int QtUi::plotXY(Ctl graph, std::span<const double> x, std::span<const double> y
   return c ? c->plotXY(x, y, style) : -1;
 }
 
-int QtUi::plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
-                   int color) {
+int QtUi::plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights, int color) {
   Chart* c = chart(graph);
   return c ? c->plotBars(x, heights, color) : -1;
 }
@@ -1550,8 +1564,7 @@ void QtUi::plotPoint(Ctl graph, double x, double y, Marker marker, int color, Ax
   if (Chart* c = chart(graph)) c->plotPoint(x, y, marker, color, yAxis);
 }
 
-void QtUi::plotText(Ctl graph, double x, double y, std::string_view text, int color,
-                    Axis yAxis) {
+void QtUi::plotText(Ctl graph, double x, double y, std::string_view text, int color, Axis yAxis) {
   if (Chart* c = chart(graph)) c->plotText(x, y, text, color, yAxis);
 }
 
@@ -1614,14 +1627,16 @@ void QtUi::setTableSize(Ctl table, int rows, int columns) {
   if (!view) return;
   GridModel* model = find(table)->model;
   if (!model->resize(rows, columns)) return;
-  for (int k = 0; k < columns; ++k) view->setColumnHidden(k, false);
+  for (int k = 0; k < columns; ++k)
+    view->setColumnHidden(k, false);
 }
 
 void QtUi::setVisibleColumns(Ctl table, int columns) {
   QTableView* view = tableView(table);
   if (!view) return;
   const int total = find(table)->model->columnCount();
-  for (int k = 0; k < total; ++k) view->setColumnHidden(k, k >= columns);
+  for (int k = 0; k < total; ++k)
+    view->setColumnHidden(k, k >= columns);
 }
 
 void QtUi::setColumnCaption(Ctl table, int column, std::string_view caption) {
@@ -1671,15 +1686,14 @@ void QtUi::runPopupMenu(int top, int left) {
 }
 
 void QtUi::messagePopup(std::string_view title, std::string_view text) {
-  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok,
-                  dialogParent());
+  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, dialogParent());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 bool QtUi::confirmPopup(std::string_view title, std::string_view text) {
-  QMessageBox box(QMessageBox::Question, qs(title), qs(text),
-                  QMessageBox::Yes | QMessageBox::No, dialogParent());
+  QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+                  dialogParent());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
@@ -1702,8 +1716,8 @@ std::optional<std::string> QtUi::promptPopup(std::string_view title, std::string
   return answer;
 }
 
-std::optional<std::string> QtUi::fileSelectPopup(std::string_view directory,
-                                                 std::string_view title, bool save) {
+std::optional<std::string> QtUi::fileSelectPopup(std::string_view directory, std::string_view title,
+                                                 bool save) {
   QFileDialog dialog(dialogParent(), qs(title), qs(directory),
                      QStringLiteral("Text files (*.txt);;All files (*)"));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -1815,7 +1829,9 @@ void QtUi::processEvents(int milliseconds) {
 
 }  // namespace
 
-std::unique_ptr<Ui> makeQtUi() { return std::make_unique<QtUi>(); }
+std::unique_ptr<Ui> makeQtUi() {
+  return std::make_unique<QtUi>();
+}
 
 QWidget* qtPanelWidget(Ui& ui, PanelId panel) {
   auto* qt = dynamic_cast<QtUi*>(&ui);

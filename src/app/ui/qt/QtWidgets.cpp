@@ -9,7 +9,9 @@
 
 namespace quilm::qt {
 
-QColor rgbColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor rgbColor(int rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 int rgbOf(const QColor& color) {
   return (color.red() << 16) | (color.green() << 8) | color.blue();
@@ -42,7 +44,9 @@ SwitchWidget::SwitchWidget(QWidget* parent)
   connect(on_, &QToolButton::clicked, this, [this] { chosen(1); });
 }
 
-int SwitchWidget::value() const { return value_; }
+int SwitchWidget::value() const {
+  return value_;
+}
 
 void SwitchWidget::setValue(int value) {
   value_ = value != 0 ? 1 : 0;
@@ -54,8 +58,12 @@ void SwitchWidget::setTexts(const QString& off, const QString& on) {
   on_->setText(on);
 }
 
-QString SwitchWidget::offText() const { return off_->text(); }
-QString SwitchWidget::onText() const { return on_->text(); }
+QString SwitchWidget::offText() const {
+  return off_->text();
+}
+QString SwitchWidget::onText() const {
+  return on_->text();
+}
 
 void SwitchWidget::chosen(int value) {
   if (value == value_) return;
@@ -90,7 +98,9 @@ void ColorButton::pick() {
   if (onUserChange) onUserChange();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
@@ -142,8 +152,7 @@ void GridModel::setCaption(int column, const QString& caption) {
 }
 
 QString GridModel::caption(int column) const {
-  return column >= 0 && column < columns_ ? captions_[static_cast<std::size_t>(column)]
-                                          : QString();
+  return column >= 0 && column < columns_ ? captions_[static_cast<std::size_t>(column)] : QString();
 }
 
 void GridModel::setColumn(int column, std::span<const std::string> texts) {

@@ -12,14 +12,15 @@ namespace quilm {
 namespace {
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    s.remove_suffix(1);
   return s;
 }
 
 bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -34,9 +35,9 @@ std::vector<std::pair<long, std::string>> numbered(const std::string& dir,
     const std::string name = it->path().filename().string();
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits = name.substr(prefix.size());
-    if (digits.size() > 6 ||
-        !std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c));
+        })) {
       continue;
     }
     found.emplace_back(std::stol(digits), (std::filesystem::path(dir) / name).string());
@@ -57,7 +58,8 @@ std::string portFromIni(std::string_view iniText, int port) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto close = line.find(']');
-      inPorts = close != std::string_view::npos && sameText(trim(line.substr(1, close - 1)), "Ports");
+      inPorts =
+          close != std::string_view::npos && sameText(trim(line.substr(1, close - 1)), "Ports");
       continue;
     }
     if (!inPorts) continue;
@@ -76,7 +78,8 @@ std::vector<std::string> defaultPortDevices(const std::string& devDir) {
   std::vector<std::string> ports;
   ports.push_back((std::filesystem::path(devDir) / "ttyS0").string());
   for (const char* prefix : {"ttyUSB", "ttyACM"}) {
-    for (auto& [number, path] : numbered(devDir, prefix)) ports.push_back(path);
+    for (auto& [number, path] : numbered(devDir, prefix))
+      ports.push_back(path);
   }
   for (auto& [number, path] : numbered(devDir, "ttyS")) {
     if (number != 0) ports.push_back(path);
@@ -104,7 +107,7 @@ std::string portDevice(int port, const std::string& configDir, const std::string
   }
   const std::vector<std::string> ports = defaultPortDevices(devDir);
   return static_cast<std::size_t>(port) <= ports.size() ? ports[static_cast<std::size_t>(port - 1)]
-                                                         : std::string{};
+                                                        : std::string{};
 }
 
 }  // namespace quilm

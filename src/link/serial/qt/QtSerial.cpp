@@ -130,7 +130,8 @@ QtSerial::QtSerial(std::string configDir) : d_(std::make_unique<Impl>()) {
 }
 
 QtSerial::~QtSerial() {
-  for (int port = kFirstPort; port <= kLastPort; ++port) close(port);
+  for (int port = kFirstPort; port <= kLastPort; ++port)
+    close(port);
 }
 
 int QtSerial::open(int port, const LineSettings& settings, int, int) {
@@ -252,7 +253,9 @@ int QtSerial::write(int port, std::string_view bytes) {
   return n < 0 ? -1 : static_cast<int>(n);
 }
 
-std::string QtSerial::errorString(int code) const { return serialErrorText(code); }
+std::string QtSerial::errorString(int code) const {
+  return serialErrorText(code);
+}
 
 int QtSerial::errorSignals(int port) const {
   const Impl::Port* p = d_->at(port);

@@ -1,0 +1,216 @@
+// Pictures of every window filled with sample data, for looking at the layout:
+//   QUILM_SHOT_DIR=/tmp/quilm-shots ./quilm_qt_tests --gtest_filter='QtScreenshots.*'
+// Skipped when QUILM_SHOT_DIR is not set.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/qt/QtUi.h"
+#include "qt/QtTestSupport.h"
+
+namespace quilm {
+namespace {
+
+void fillMonitor(Ui& ui) {
+  ui.setPanelTitle(static_cast<int>(PanelId::Monitor), "Quilm - Data Logger");
+  ui.setText(Ctl::MonitorChartTitle, "ID=LAB-7   Temperature / Humidity");
+  ui.setText(Ctl::MonitorDate, "05-14-2024");
+  ui.setText(Ctl::MonitorTime, "14:02:11");
+  ui.setText(Ctl::MonitorId, "ID=LAB-7");
+  ui.setText(Ctl::MonitorStatus,
+             "1200 points, interval 00:01:00, unit C, start 05-13-2024 08:00:00");
+  ui.setText(Ctl::MonitorMessage, "Download complete: 1200 records");
+  ui.setTextColor(Ctl::MonitorMessage, 0x0000FF);
+  for (const auto& [label, value] : {std::pair{"8k", 8000}}) {
+    ui.insertListItem(Ctl::MonitorRange, -1, label, value);
+  }
+  ui.setListValue(Ctl::MonitorRange, 2000);
+  std::vector<double> t(1200), t2(1200), rh(1200);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const double x = static_cast<double>(i);
+    t[i] = 21.0 + 3.0 * std::sin(x / 90.0) + 0.3 * std::sin(x / 7.0);
+    t2[i] = 18.0 + 2.0 * std::cos(x / 120.0);
+    rh[i] = 55.0 + 12.0 * std::sin(x / 150.0 + 1.0);
+  }
+  for (int k : {400, 401, 402, 760}) {
+    ui.plotPoint(Ctl::MonitorChart, k, t[static_cast<std::size_t>(k)], Marker::Cross, 0xFF0000,
+                 Axis::Left);
+  }
+  ui.plotY(Ctl::MonitorChart, t, {0x000000, Marker::Dot, true, Axis::Left});
+  ui.plotY(Ctl::MonitorChart, t2, {0x800080, Marker::Dot, true, Axis::Left});
+  ui.plotY(Ctl::MonitorChart, rh, {0x0000FF, Marker::Dot, true, Axis::Right});
+  ui.plotText(Ctl::MonitorChart, 0, t[0], "Temperature", 0x000000, Axis::Left);
+  ui.plotText(Ctl::MonitorChart, 0, t2[0], "Temperature2", 0x800080, Axis::Left);
+  ui.plotText(Ctl::MonitorChart, 0, rh[0], "Humidity", 0x0000FF, Axis::Right);
+  ui.setAxisName(Ctl::MonitorChart, Axis::Left, "Temperature (C)");
+  ui.setAxisName(Ctl::MonitorChart, Axis::Right, "%Rh");
+  ui.setAxisLabelsVisible(Ctl::MonitorChart, Axis::Right, true);
+  ui.setXOffset(Ctl::MonitorChart, 1.0);
+  ui.setCursorSnap(Ctl::MonitorChart, true);
+  ui.setCursorX(Ctl::MonitorChart, 1, 250);
+  ui.setCursorX(Ctl::MonitorChart, 2, 820);
+  ui.setText(Ctl::MonitorCursor1, "#  251 T1= 23.4C  T2= 19.5C  RH= 63.1%  05-13-2024 12:10:00");
+  ui.setText(Ctl::MonitorCursor2, "#  821 T1= 19.1C  T2= 16.4C  RH= 48.0%  05-13-2024 21:40:00");
+  ui.setText(Ctl::MonitorWindowStart, "[05-13-2024 08:00:00");
+  ui.setText(Ctl::MonitorWindowEnd, "05-14-2024 03:59:00]");
+}
+
+void fillStatistic(Ui& ui) {
+  ui.insertListItem(Ctl::StatChannel, -1, "Temperature", 0);
+  ui.insertListItem(Ctl::StatChannel, -1, "Humidity", 2);
+  struct Section {
+    Ctl hist, max, min, mean, sd, num, cx, cy;
+    int n;
+  };
+  for (const Section& s :
+       {Section{Ctl::StatHistogram1, Ctl::StatMax1, Ctl::StatMin1, Ctl::StatMean1, Ctl::StatStdDev1,
+                Ctl::StatNum1, Ctl::StatCursorX1, Ctl::StatCursorY1, 1200},
+        Section{Ctl::StatHistogram2, Ctl::StatMax2, Ctl::StatMin2, Ctl::StatMean2, Ctl::StatStdDev2,
+                Ctl::StatNum2, Ctl::StatCursorX2, Ctl::StatCursorY2, 570}}) {
+    std::vector<double> x(20);
+    std::vector<int> h(20);
+    for (int k = 0; k < 20; ++k) {
+      x[static_cast<std::size_t>(k)] = 17.0 + 0.5 * k + 0.25;
+      h[static_cast<std::size_t>(k)] =
+          static_cast<int>(s.n / 8.0 * std::exp(-std::pow((k - 9.5) / 4.0, 2)));
+    }
+    ui.plotBars(s.hist, x, h, 0xFF0000);
+    ui.setAxisRange(s.hist, Axis::Bottom, 17.0, 27.0);
+    ui.setAxisRange(s.hist, Axis::Left, 0, s.n / 8.0 + 1);
+    ui.setCursorSnap(s.hist, true);
+    ui.setCursorX(s.hist, 1, 21.3);
+    ui.setLabel(s.hist, "Temperature Histogram");
+    ui.setText(s.max, "24.3");
+    ui.setText(s.min, "17.8");
+    ui.setText(s.mean, "21.0");
+    ui.setText(s.sd, "2.13");
+    ui.setText(s.num, std::to_string(s.n));
+    ui.setText(s.cx, std::to_string(ui.cursorX(s.hist, 1)).substr(0, 5));
+    ui.setText(s.cy, std::to_string(static_cast<int>(ui.cursorY(s.hist, 1))));
+  }
+}
+
+void fillTable(Ui& ui) {
+  ui.setTableSize(Ctl::TableGrid, 1000, 6);
+  std::vector<std::string> n(1000), d(1000), t(1000), v(1000), h(1000);
+  for (int i = 0; i < 1000; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    n[k] = std::to_string(i + 1);
+    d[k] = "05-13-2024";
+    t[k] = (i / 60 + 8 < 10 ? "0" : "") + std::to_string(i / 60 + 8) + ":" +
+           (i % 60 < 10 ? "0" : "") + std::to_string(i % 60) + ":00";
+    char value[16];
+    std::snprintf(value, sizeof value, "%.1f", 21.0 + 3.0 * std::sin(i / 90.0));
+    v[k] = value;
+    std::snprintf(value, sizeof value, "%.1f", 55.0 + 12.0 * std::sin(i / 150.0 + 1.0));
+    h[k] = value;
+  }
+  ui.setColumnTexts(Ctl::TableGrid, 0, n);
+  ui.setColumnTexts(Ctl::TableGrid, 1, d);
+  ui.setColumnTexts(Ctl::TableGrid, 2, t);
+  ui.setColumnTexts(Ctl::TableGrid, 3, v);
+  ui.setColumnTexts(Ctl::TableGrid, 4, h);
+  ui.setColumnCaption(Ctl::TableGrid, 3, "Temp(C)");
+  ui.setColumnCaption(Ctl::TableGrid, 4, "RH(%)");
+  ui.setVisibleColumns(Ctl::TableGrid, 5);
+  for (int r = 0; r < 1000; ++r) {
+    if (21.0 + 3.0 * std::sin(r / 90.0) >= 23.5) ui.setCellColor(Ctl::TableGrid, r, 3, 0x990000);
+  }
+  ui.setNumber(Ctl::TableHigh, 23.5);
+  ui.setNumber(Ctl::TableLow, 18.0);
+  ui.setNumber(Ctl::TableHighEnable, 1);
+  ui.setNumber(Ctl::TableLowEnable, 1);
+  ui.setNumber(Ctl::TableErrEnable, 1);
+  ui.setListValue(Ctl::TableCondition, 1);
+  ui.setText(Ctl::TableCounter, "3");
+  ui.setText(Ctl::TableUsage, "214");
+}
+
+void fillGroup(Ui& ui) {
+  const int colors[] = {0x4D2626, 0x990000, 0xFF8040, 0xFFFF00,
+                        0x00FF00, 0x0033CC, 0x800080, 0x505050};
+  for (int s = 0; s < 8; ++s)
+    ui.setNumber(groupColor(s), colors[s]);
+  for (int s = 0; s < 3; ++s) {
+    std::vector<double> y(900);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      y[i] = 20.0 + s * 1.5 + 2.5 * std::sin(static_cast<double>(i) / (70.0 + 25 * s));
+    }
+    ui.plotY(Ctl::GroupChart, y, {colors[s], Marker::Dot, true, Axis::Left});
+    const std::string letter(1, static_cast<char>('A' + s));
+    ui.plotText(Ctl::GroupChart, 0, y[0], letter + ":Temperature", colors[s], Axis::Left);
+    ui.setLabel(groupFileButton(s), letter + "  C:\\data\\room" + std::to_string(s + 1) + ".txt");
+    ui.setText(groupReadout(s), letter + ":05-13-2024 12:10:00  23." + std::to_string(s) + "C");
+  }
+  ui.setAxisName(Ctl::GroupChart, Axis::Left, "Temperature");
+  ui.setXOffset(Ctl::GroupChart, 1.0);
+  ui.setCursorSnap(Ctl::GroupChart, true);
+  ui.setCursorX(Ctl::GroupChart, 1, 250);
+  ui.setText(Ctl::GroupStatus, "Retrieve File C: 900 Points.");
+}
+
+void fillSetLogger(Ui& ui) {
+  for (const auto& [l, v] : {std::pair{"16000", 5}, {"8000", 3}, {"4000", 2}}) {
+    ui.insertListItem(Ctl::SetLoggerSamplePoints, -1, l, v);
+  }
+  for (const auto& [l, v] : {std::pair{"Start immediately", 20}, {"Start at date and time", 0}}) {
+    ui.insertListItem(Ctl::SetLoggerStartMode, -1, l, v);
+  }
+  ui.insertListItem(Ctl::SetLoggerUnit, -1, "Celsius", 'C');
+  ui.insertListItem(Ctl::SetLoggerUnit, -1, "Fahrenheit", 'F');
+  ui.insertListItem(Ctl::SetLoggerAlarmChannel, -1, "Temperature", 0);
+  ui.setNumber(Ctl::SetLoggerRateMin, 1);
+  ui.setNumber(Ctl::SetLoggerRateSec, 0);
+  ui.setText(Ctl::SetLoggerStartDate, "05-14-2024");
+  ui.setText(Ctl::SetLoggerStartTime, "14:02:11");
+  ui.setNumber(Ctl::SetLoggerHighAlarm, 30.0);
+  ui.setNumber(Ctl::SetLoggerLowAlarm, -10.0);
+  ui.setText(Ctl::SetLoggerClockDate, "05-14-2024");
+  ui.setText(Ctl::SetLoggerClockTime, "14:02:11");
+  ui.setBackColor(Ctl::SetLoggerClockDate, 0xFFFF00);
+  ui.setText(Ctl::SetLoggerId, "LAB-7");
+  ui.setDimmed(Ctl::SetLoggerCali, true);
+  ui.setDimmed(Ctl::SetLoggerCaliTitle, true);
+}
+
+TEST(QtScreenshots, EveryWindow) {
+  const char* dir = std::getenv("QUILM_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  auto ui = makeQtUi();
+  const PanelId panels[] = {PanelId::Statistic, PanelId::Monitor,   PanelId::Table,
+                            PanelId::Monitors,  PanelId::SetLogger, PanelId::TempCali,
+                            PanelId::RhCali,    PanelId::Msg,       PanelId::Setting};
+  for (PanelId p : panels)
+    ASSERT_GE(ui->loadPanel(p), 0);
+  fillMonitor(*ui);
+  fillStatistic(*ui);
+  fillTable(*ui);
+  fillGroup(*ui);
+  fillSetLogger(*ui);
+  ui->setText(Ctl::TempCaliNote, "Set the three reference temperatures, then press Set.");
+  ui->setText(Ctl::RhCaliZero, "-1.5");
+  ui->setText(Ctl::RhCaliSpan, "2.0");
+  ui->setText(Ctl::MsgText, "Please wait ...");
+  for (PanelId p : panels) {
+    const int handle = static_cast<int>(p);
+    ui->showPanel(handle);
+    test::runFor(150);
+    QWidget* w = qtPanelWidget(*ui, p);
+    ASSERT_NE(w, nullptr);
+    const QString file =
+        QString::fromLocal8Bit(dir) + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
+    EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+    ui->hidePanel(handle);
+  }
+}
+
+}  // namespace
+}  // namespace quilm
