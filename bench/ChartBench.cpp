@@ -82,21 +82,30 @@ void paintWindows() {
   }
 }
 
-void redraw(benchmark::State& state, int index, int records) {
+// `paint` false leaves out the repaint: the program's share plus the plot widget's data
+// handling, so the difference to the full case is the widget's own drawing.
+void redraw(benchmark::State& state, int index, int records, bool paint) {
   Bench b(index);
   b.fill(records);
   for (auto _ : state) {
     updateTemperatureChart(b.app);
-    paintWindows();
+    if (paint) paintWindows();
   }
+  paintWindows();  // nothing queued is left for the next case
   state.counters["records"] = records;
 }
 
 void BM_RedrawOneChannel16000(benchmark::State& state) {
-  redraw(state, 3, 16000);
+  redraw(state, 3, 16000, true);
 }
 void BM_RedrawThreeChannels5333(benchmark::State& state) {
-  redraw(state, 10, 5333);
+  redraw(state, 10, 5333, true);
+}
+void BM_RedrawOneChannel16000_NoPaint(benchmark::State& state) {
+  redraw(state, 3, 16000, false);
+}
+void BM_RedrawThreeChannels5333_NoPaint(benchmark::State& state) {
+  redraw(state, 10, 5333, false);
 }
 
 // 16000 data lines of a one-channel logger, from reply text to the store.
@@ -123,6 +132,14 @@ BENCHMARK(BM_RedrawOneChannel16000)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RedrawThreeChannels5333)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawOneChannel16000_NoPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawThreeChannels5333_NoPaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);

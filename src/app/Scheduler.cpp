@@ -100,9 +100,23 @@ void finishDownload(App& app) {
   app.link.keyEnd = 0;
 }
 
+// The logger's device vanished (cable pulled, logger switched off): forget it, so that
+// identification starts again and reopens the port once the device is back. A running
+// download ends through its silence count as usual.
+void forgetVanishedLogger(App& app) {
+  if (!app.serial.takeHangUp(app.port.portNo)) return;
+  app.link.gFlag &= kMaskIdentifyAgain;
+  app.link.sendCmdChar = 0;
+  app.link.cmdRecvCnt = 0;
+  SetLoggerDisable(app);
+  app.ui.setText(Ctl::MonitorId, "ID=");
+  sendWarnMessage(app, app.tx.warn[2]);
+}
+
 void tick(App& app) {
   LinkState& link = app.link;
   showClock(app);
+  forgetVanishedLogger(app);
 
   if (link.sendCmdChar != 0) {
     if (++link.cmdRecvCnt >= kCommandTicks) closeCommand(app);

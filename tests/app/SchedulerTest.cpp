@@ -320,5 +320,23 @@ TEST_F(Scheduler, ClockReadOutsFollowThePc) {
   EXPECT_EQ(ui.text(Ctl::SetLoggerClockTime), "typed");
 }
 
+TEST_F(Scheduler, VanishedLoggerIsForgottenAndAskedForAgain) {
+  makeReady(9);
+  app.link.gFlag |= kFlagUnsaved;
+  ui.setText(Ctl::MonitorId, "ID=ABC");
+  app.link.sendCmdChar = 'D';
+  serial.hangUp();
+  tickOnce();
+  EXPECT_EQ(app.link.gFlag, kFlagUnsaved);  // unsaved data is still unsaved
+  EXPECT_EQ(ui.text(Ctl::MonitorId), "ID=");
+  EXPECT_TRUE(ui.dimmed(Ctl::MonitorLoggerSetup));
+  // Identification starts again at once; its writes reopen the device once it is back.
+  EXPECT_EQ(app.link.sendCmdChar, 'I');
+  EXPECT_EQ(openLinkPort(app), 0);
+  ui.setText(Ctl::MonitorId, "ID=XYZ");
+  EXPECT_EQ(joined(run(6)), ".....I");
+  EXPECT_EQ(ui.text(Ctl::MonitorId), "ID=XYZ");  // the hang-up is reported once only
+}
+
 }  // namespace
 }  // namespace quilm

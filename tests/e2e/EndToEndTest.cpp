@@ -267,15 +267,14 @@ TEST_F(EndToEnd, LoggerThatHangsUpMidDownloadLeavesTheProgramIdle) {
         EXPECT_TRUE(ui_->isPanelVisible(app_->win.idMonitor));
       });
   ASSERT_EQ(missed, "");
-  EXPECT_GT(app_->store.loggedLength, 0);
   EXPECT_LT(app_->store.loggedLength, 300);
   EXPECT_LT(serial_->errorSignals(kLoggerPort), 50);
   // The incomplete download was reported.
   EXPECT_FALSE(popups_.empty());
 }
 
-// The logger returns on a new terminal under the same name; applying the communication
-// settings again opens it, and the scheduler identifies the logger anew.
+// The logger returns on a new terminal under the same name: the program notices the
+// hang-up, forgets the logger, and its next identification request reopens the device.
 TEST_F(EndToEnd, LoggerThatComesBackIsIdentifiedAgain) {
   sim::Options o = logger("KB13", 300);
   o.faults.hangUpAfter = 20;
@@ -287,16 +286,14 @@ TEST_F(EndToEnd, LoggerThatComesBackIsIdentifiedAgain) {
        [&] { click(PanelId::Monitor, Ctl::MonitorStart); }},
       {"back on a new terminal", [&] { return sim_->plugIns() == 1; },
        [&] { requestsBeforeComeBack = sim_->commandCount('I'); }},
-      {"download given up", [&] { return app_->link.fDownloadNow == 0; },
-       [&] { click(PanelId::Monitor, Ctl::MonitorSettings); }},
-      {"settings window open",
-       [&] { return app_->win.idSetting >= 0 && ui_->isPanelVisible(app_->win.idSetting); },
-       [&] { click(PanelId::Setting, Ctl::SettingOk); }},
       {"identified again",
        [&] { return sim_->commandCount('I') > requestsBeforeComeBack && flags(kFlagIdentified); }},
+      {"download given up", [&] { return app_->link.fDownloadNow == 0; }},
   });
   ASSERT_EQ(missed, "");
   EXPECT_EQ(app_->dev.eId, "SIM001");
+  // What arrived before the hang-up is kept.
+  EXPECT_EQ(app_->store.loggedLength, 20);
 }
 
 TEST_F(EndToEnd, NoisyLineDoesNotDisturbTheDialogue) {

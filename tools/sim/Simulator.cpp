@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -699,7 +700,7 @@ void Simulator::refillStream() {
 
 void Simulator::sendPaced() {
   const double charTime = options_.baud > 0 ? 10.0 / options_.baud : 0.0;
-  while (!out_.empty() && master_ >= 0) {
+  while (!out_.empty() && master_ >= 0 && hangUpAt_ < 0.0) {
     std::size_t allowed = std::numeric_limits<std::size_t>::max();
     if (options_.baud > 0) {
       const double now = steadySeconds();
@@ -719,9 +720,7 @@ void Simulator::sendPaced() {
     outOffset_ = 0;
     if (record && ++recordsWritten_ == options_.faults.hangUpAfter && !hungUpOnce_) {
       hungUpOnce_ = true;
-      ++hangUpRequests_;
-      if (options_.faults.comeBackAfterMs >= 0)
-        comeBackAt_ = steadySeconds() + options_.faults.comeBackAfterMs / 1000.0;
+      hangUpAt_ = steadySeconds();
       return;
     }
   }
@@ -731,6 +730,18 @@ void Simulator::run() {
   int hangUpsDone = 0;
   int plugInsDone = 0;
   while (!stopping_) {
+    // The cable is pulled once the client has read what was sent (or has stopped reading):
+    // closing the terminal earlier would throw away bytes already on their way.
+    if (hangUpAt_ >= 0.0 && master_ >= 0) {
+      int waiting = 0;
+      if (::ioctl(slave_, FIONREAD, &waiting) != 0 || waiting == 0 ||
+          steadySeconds() > hangUpAt_ + 1.0) {
+        hangUpAt_ = -1.0;
+        ++hangUpRequests_;
+        if (options_.faults.comeBackAfterMs >= 0)
+          comeBackAt_ = steadySeconds() + options_.faults.comeBackAfterMs / 1000.0;
+      }
+    }
     if (hangUpRequests_.load() != hangUpsDone) {
       hangUpsDone = hangUpRequests_.load();
       closeTerminal();
@@ -758,7 +769,7 @@ void Simulator::run() {
     }
 
     if (master_ >= 0) refillStream();
-    int timeout = 500;
+    int timeout = hangUpAt_ >= 0.0 ? 10 : 500;
     if (comeBackAt_ >= 0.0)
       timeout =
           std::clamp(static_cast<int>((comeBackAt_ - steadySeconds()) * 1000.0) + 1, 1, timeout);

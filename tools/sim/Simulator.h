@@ -192,6 +192,7 @@ class Simulator {
   int recordsWritten_ = 0;
   double nextSend_ = 0.0;  // steady seconds at which the next character may go
   double comeBackAt_ = -1.0;
+  double hangUpAt_ = -1.0;  // a hang-up fault waiting for the client to read what it has
 };
 
 }  // namespace quilm::sim

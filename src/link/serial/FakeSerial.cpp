@@ -73,6 +73,17 @@ int FakeSerial::readTerm(int port, std::span<char> buffer, char terminator) {
   return static_cast<int>(n);
 }
 
+void FakeSerial::hangUp() {
+  hungUpPort_ = openPort_;
+  close(openPort_);
+}
+
+bool FakeSerial::takeHangUp(int port) {
+  if (port == 0 || port != hungUpPort_) return false;
+  hungUpPort_ = 0;
+  return true;
+}
+
 int FakeSerial::write(int port, std::string_view bytes) {
   if (port != openPort_ || openPort_ == 0) return -1;
   written_.emplace_back(bytes);

@@ -30,6 +30,8 @@ class FakeSerial final : public Serial {
   std::vector<std::string> takeWritten();
   const std::vector<std::string>& written() const { return written_; }
   int openCount() const { return opens_; }
+  // The device vanishes: the port closes and the next takeHangUp() reports it.
+  void hangUp();
   int openPort() const { return openPort_; }
   const LineSettings& lastSettings() const { return settings_; }
 
@@ -44,6 +46,7 @@ class FakeSerial final : public Serial {
   int readTerm(int port, std::span<char> buffer, char terminator) override;
   int write(int port, std::string_view bytes) override;
   std::string errorString(int code) const override { return serialErrorText(code); }
+  bool takeHangUp(int port) override;
 
  private:
   std::set<int> available_{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -53,6 +56,7 @@ class FakeSerial final : public Serial {
   std::vector<std::string> written_;
   LineCallback callback_;
   int openPort_ = 0;
+  int hungUpPort_ = 0;
   int opens_ = 0;
   LineSettings settings_;
 };

@@ -115,4 +115,10 @@ int TranscriptSerial::write(int port, std::string_view bytes) {
   return result;
 }
 
+bool TranscriptSerial::takeHangUp(int port) {
+  const bool hungUp = inner_.takeHangUp(port);
+  if (hungUp) record(port, "device vanished");
+  return hungUp;
+}
+
 }  // namespace quilm

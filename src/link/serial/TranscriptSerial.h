@@ -37,6 +37,7 @@ class TranscriptSerial final : public Serial {
   int readTerm(int port, std::span<char> buffer, char terminator) override;
   int write(int port, std::string_view bytes) override;
   std::string errorString(int code) const override { return inner_.errorString(code); }
+  bool takeHangUp(int port) override;
 
  private:
   void record(int port, std::string_view what, std::string_view bytes = {}, bool escape = false);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSerialPort>
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 constexpr std::size_t kMaxBuffered = 4u << 20;
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 16;
+// How often a write tries to open a vanished device again.
+constexpr qint64 kReopenIntervalMs = 1000;
 
 QSerialPort::Parity parityOf(int code) {
   switch (static_cast<Parity>(code)) {
@@ -53,6 +56,11 @@ struct QtSerial::Impl {
     bool reading = false;
     bool hungUp = false;
     int errors = 0;
+    // A device that vanished while open: reported once, reopened by a later write.
+    bool lost = false;
+    bool hangUpReported = true;
+    LineSettings settings;
+    QElapsedTimer sinceReopen;
   };
 
   std::string configDir;
@@ -71,6 +79,9 @@ struct QtSerial::Impl {
   // The device is gone: stop listening to it at once. Bytes already received stay readable.
   void dropDevice(Port& p) {
     if (!p.device) return;
+    // Keep what the device had already received: it is the end of a download.
+    const int port = static_cast<int>(&p - ports.data());
+    pump(port);
     QSerialPort* device = p.device.release();
     QObject::disconnect(device, nullptr, &context, nullptr);
     device->close();
@@ -117,12 +128,17 @@ struct QtSerial::Impl {
     ++p.errors;
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
     // A vanished device reports read errors in a tight loop: close it now.
+    p.lost = true;
+    p.hangUpReported = false;
+    p.sinceReopen.start();
     if (p.reading) {
       p.hungUp = true;  // readTerm closes it once its wait returns
     } else {
       dropDevice(p);
     }
   }
+
+  std::unique_ptr<QSerialPort> openDevice(int port, const LineSettings& settings, int& result);
 };
 
 QtSerial::QtSerial(std::string configDir) : d_(std::make_unique<Impl>()) {
@@ -134,14 +150,18 @@ QtSerial::~QtSerial() {
     close(port);
 }
 
-int QtSerial::open(int port, const LineSettings& settings, int, int) {
-  Impl::Port* p = d_->at(port);
-  if (!p) return kSerialNoSuchPort;
-  close(port);
-  if (!validSettings(settings)) return kSerialBadSettings;
-  const std::string path = portDevice(port, d_->configDir);
-  if (path.empty()) return kSerialNoSuchPort;
-
+std::unique_ptr<QSerialPort> QtSerial::Impl::openDevice(int port, const LineSettings& settings,
+                                                       int& result) {
+  result = 0;
+  if (!validSettings(settings)) {
+    result = kSerialBadSettings;
+    return nullptr;
+  }
+  const std::string path = portDevice(port, configDir);
+  if (path.empty()) {
+    result = kSerialNoSuchPort;
+    return nullptr;
+  }
   auto device = std::make_unique<QSerialPort>();
   device->setPortName(QString::fromStdString(path));
   device->setBaudRate(settings.baudRate);
@@ -152,22 +172,39 @@ int QtSerial::open(int port, const LineSettings& settings, int, int) {
   if (!device->open(QIODevice::ReadWrite)) {
     switch (device->error()) {
       case QSerialPort::DeviceNotFoundError:
-        return kSerialNoSuchPort;
+        result = kSerialNoSuchPort;
+        break;
       case QSerialPort::UnsupportedOperationError:
-        return kSerialBadSettings;
+        result = kSerialBadSettings;
+        break;
       default:
-        return kSerialOpenFailed;
+        result = kSerialOpenFailed;
+        break;
     }
+    return nullptr;
   }
-  QObject::connect(device.get(), &QSerialPort::readyRead, &d_->context,
-                   [this, port] { d_->pump(port); });
-  QObject::connect(device.get(), &QSerialPort::errorOccurred, &d_->context,
-                   [this, port](QSerialPort::SerialPortError e) { d_->onError(port, e); });
+  QObject::connect(device.get(), &QSerialPort::readyRead, &context,
+                   [this, port] { pump(port); });
+  QObject::connect(device.get(), &QSerialPort::errorOccurred, &context,
+                   [this, port](QSerialPort::SerialPortError e) { onError(port, e); });
+  return device;
+}
+
+int QtSerial::open(int port, const LineSettings& settings, int, int) {
+  Impl::Port* p = d_->at(port);
+  if (!p) return kSerialNoSuchPort;
+  close(port);
+  int result = 0;
+  auto device = d_->openDevice(port, settings, result);
+  if (!device) return result;
   p->device = std::move(device);
   p->rx.clear();
   ++p->epoch;
   p->errors = 0;
   p->hungUp = false;
+  p->lost = false;
+  p->hangUpReported = true;
+  p->settings = settings;
   return 0;
 }
 
@@ -177,6 +214,7 @@ void QtSerial::close(int port) {
   d_->dropDevice(*p);
   p->rx.clear();
   p->callback = nullptr;
+  p->lost = false;
   ++p->epoch;
 }
 
@@ -247,7 +285,19 @@ int QtSerial::readTerm(int port, std::span<char> buffer, char terminator) {
 
 int QtSerial::write(int port, std::string_view bytes) {
   Impl::Port* p = d_->at(port);
-  if (!p || !p->device) return -1;  // a closed port takes nothing
+  if (!p) return -1;
+  if (!p->device && p->lost && p->sinceReopen.elapsed() >= kReopenIntervalMs) {
+    // The device vanished earlier; it may be back (cable plugged in again).
+    p->sinceReopen.start();
+    int result = 0;
+    if (auto device = d_->openDevice(port, p->settings, result)) {
+      p->device = std::move(device);
+      p->lost = false;
+      p->rx.clear();
+      ++p->epoch;  // lines of the old connection lapse; the callback stays registered
+    }
+  }
+  if (!p->device) return -1;  // a closed port takes nothing
   const qint64 n = p->device->write(bytes.data(), static_cast<qint64>(bytes.size()));
   p->device->flush();
   return n < 0 ? -1 : static_cast<int>(n);
@@ -255,6 +305,13 @@ int QtSerial::write(int port, std::string_view bytes) {
 
 std::string QtSerial::errorString(int code) const {
   return serialErrorText(code);
+}
+
+bool QtSerial::takeHangUp(int port) {
+  Impl::Port* p = d_->at(port);
+  if (!p || p->hangUpReported) return false;
+  p->hangUpReported = true;
+  return true;
 }
 
 int QtSerial::errorSignals(int port) const {
