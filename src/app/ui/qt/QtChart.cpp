@@ -1,5 +1,8 @@
 #include "app/ui/qt/QtChart.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <qcustomplot.h>
 
 #include <QVBoxLayout>
@@ -360,10 +363,29 @@ QString Chart::title() const {
 
 namespace {
 
+// Lines are drawn one pixel wide: a wider pen makes the raster engine stroke a 16000-point
+// line some hundred times slower.
+constexpr double kLineWidth = 1.0;
+// Longer series are drawn without anti-aliasing.
+constexpr qsizetype kSmoothPointsMax = 2000;
+
+// A dot on every point, pre-drawn once: painting 16000 small discs one by one costs about
+// ten times as much as blitting a pixmap.
+QPixmap dotPixmap(const QColor& color) {
+  QPixmap dot(5, 5);
+  dot.fill(Qt::transparent);
+  QPainter painter(&dot);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawEllipse(QRectF(0.75, 0.75, 3.5, 3.5));
+  return dot;
+}
+
 QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
   switch (marker) {
     case Marker::Dot:
-      return QCPScatterStyle(QCPScatterStyle::ssDisc, color, 3.0);
+      return QCPScatterStyle(dotPixmap(color));
     case Marker::Cross:
       return QCPScatterStyle(QCPScatterStyle::ssCross, QPen(color, 1.5), Qt::NoBrush, 7);
     case Marker::None:
@@ -381,10 +403,12 @@ int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
     keys[i] = static_cast<double>(i);
   QCPGraph* g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
-  g->setPen(QPen(color, 1.3));
+  g->setPen(QPen(color, kLineWidth));
   g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
   g->setScatterStyle(scatterFor(style.marker, color));
   g->setAdaptiveSampling(true);
+  // With thousands of points every pixel column is crowded anyway; smoothing only costs.
+  g->setAntialiased(keys.size() < kSmoothPointsMax);
   g->setData(keys, values, true);
   d_->series.push_back(g);
   d_->replot();
@@ -410,7 +434,7 @@ int Chart::plotXY(std::span<const double> x, std::span<const double> y, const Pl
     c->setData(keys, values);
     made = c;
   }
-  made->setPen(QPen(color, 1.3));
+  made->setPen(QPen(color, kLineWidth));
   d_->series.push_back(made);
   d_->replot();
   return d_->nextHandle++;
