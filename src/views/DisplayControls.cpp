@@ -13,33 +13,13 @@ constexpr Ctl kChart = Ctl::MonitorChart;
 // The panel layout's own items of the range list; the large ranges follow them.
 constexpr int kLayoutRanges = 6;
 
-// How much memory a model has decides how far the window may be moved and which large
-// ranges the list offers. This is a property of the logger's memory chip, not of its
-// channel layout, so it is kept here rather than derived from the catalogue.
-enum class Memory { Unknown, Small, Standard, Large };
-
-Memory memoryOf(int index) {
-  switch (index) {
-    case 2:  // never produced by identification: leave the panel as it is
-      return Memory::Unknown;
-    case 3:
-      return Memory::Large;
-    case 5:
-    case 7:
-    case 9:
-    case 12:
-    case 15:
-      return Memory::Small;
-    default:
-      return Memory::Standard;
-  }
-}
-
-void adaptRangeList(Ui& ui, Memory memory) {
+// How far the window may be moved and which large ranges the list offers follow the
+// model's memory, as the catalogue gives it.
+void adaptRangeList(Ui& ui, ChartSpan span) {
   constexpr Ctl list = Ctl::MonitorRange;
   const int count = ui.listCount(list);
-  switch (memory) {
-    case Memory::Large:
+  switch (span) {
+    case ChartSpan::Long:
       if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
       if (count == kLayoutRanges || count == kLayoutRanges + 1) {
         ui.insertListItem(list, -1, "12k", 12000);
@@ -47,17 +27,17 @@ void adaptRangeList(Ui& ui, Memory memory) {
       }
       ui.setRange(Ctl::MonitorOffset, 0, 15000);
       break;
-    case Memory::Small:
+    case ChartSpan::Short:
       if (count == kLayoutRanges + 1) ui.deleteListItems(list, kLayoutRanges, 1);
       if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges, 3);
       ui.setRange(Ctl::MonitorOffset, 0, 3000);
       break;
-    case Memory::Standard:
+    case ChartSpan::Standard:
       if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges + 1, 2);
       if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
       ui.setRange(Ctl::MonitorOffset, 0, 7500);
       break;
-    case Memory::Unknown:
+    case ChartSpan::Unchanged:
       break;
   }
 }
@@ -102,7 +82,7 @@ void updatePanelMonitor(App& app) {
   const bool humidity = layout == 1 || layout == 3;
   ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
   ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
-  adaptRangeList(ui, memoryOf(index));
+  adaptRangeList(ui, catalogueRow(index).chartSpan);
 }
 
 int sChartOffsetCallBack(App& app, const UiEvent& event) {
