@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "local/Numbers.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -102,18 +103,6 @@ static_assert(consistentRows(), "catalogue rows out of order or inconsistent");
 
 constexpr bool validIndex(int index) {
   return index >= 0 && index < kCatalogueSize;
-}
-
-// atof of a short text, independent of the C locale (Qt sets it from the environment).
-double leadingNumber(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-    text.remove_prefix(1);
-  }
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)end;
-  return ec == std::errc{} ? value : 0.0;
 }
 
 }  // namespace

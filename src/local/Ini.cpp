@@ -1,5 +1,7 @@
 #include "local/Ini.h"
 
+#include "local/Numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -57,52 +59,6 @@ std::string oneLine(std::string_view s) {
   std::string out(s);
   std::replace(out.begin(), out.end(), '\n', ' ');
   std::replace(out.begin(), out.end(), '\r', ' ');
-  return out;
-}
-
-// Reads the longest number at the start of `s` the way strtod does, but independent of
-// the process locale (the windows' run-time may switch LC_NUMERIC to a comma).
-IniDocument::Number parseNumber(std::string_view s) {
-  IniDocument::Number out;
-  std::string_view body = s;
-  bool negative = false;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-    negative = body.front() == '-';
-    body.remove_prefix(1);
-  }
-  // from_chars takes no sign of its own here: the sign was taken off above.
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-    out.trailing = true;
-    return out;
-  }
-  auto format = std::chars_format::general;
-  if (body.size() >= 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-    const std::string_view hex = body.substr(2);
-    if (!hex.empty() && (std::isxdigit(static_cast<unsigned char>(hex[0])) || hex[0] == '.')) {
-      body = hex;
-      format = std::chars_format::hex;
-    }
-  }
-  double value = 0.0;
-  const char* first = body.data();
-  const char* last = body.data() + body.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value, format);
-  if (ptr == first) {
-    // No number at all: strtod gives 0.0 and reports the whole text as left over.
-    out.trailing = true;
-    return out;
-  }
-  if (ec == std::errc::result_out_of_range) {
-    // Too large overflows to infinity, too small underflows to zero, as strtod does.
-    const std::string_view text(first, static_cast<std::size_t>(ptr - first));
-    const char mark = format == std::chars_format::hex ? 'p' : 'e';
-    const auto e =
-        std::find_if(text.begin(), text.end(), [mark](char c) { return lower(c) == mark; });
-    const bool tiny = e != text.end() && std::next(e) != text.end() && *std::next(e) == '-';
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-  }
-  out.value = negative ? -value : value;
-  out.trailing = ptr != last;
   return out;
 }
 
@@ -211,7 +167,8 @@ std::optional<IniDocument::Number> IniDocument::getDouble(std::string_view secti
                                                           std::string_view name) const {
   const auto raw = getRaw(section, name);
   if (!raw) return std::nullopt;
-  return parseNumber(*raw);
+  const LeadingNumber n = parseNumber(*raw);
+  return Number{n.value, n.trailing};
 }
 
 std::optional<long> IniDocument::getInt(std::string_view section, std::string_view name) const {

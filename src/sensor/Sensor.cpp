@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/App.h"
+#include "local/Numbers.h"
 
 namespace quilm {
 
@@ -36,19 +37,6 @@ std::int64_t truncToInt64(double value) {
 std::int32_t clampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
       value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-// The number at the start of a text, as "%f" scans it; 0 when there is none. The C locale
-// is not consulted (Qt sets it from the environment, which may use decimal commas).
-double scanNumber(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-    text.remove_prefix(1);
-  }
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)end;
-  return ec == std::errc{} ? value : 0.0;
 }
 
 // q(x): x in single precision, plus 0.5, truncated toward zero.
@@ -159,9 +147,9 @@ void CheckRhCali(App& app) {
     return typed > reported + 0.000001 || typed < reported - 0.000001;
   };
   const bool zeroDiffers =
-      differs(scanNumber(app.ui.text(Ctl::RhCaliZero)), scanNumber(app.cali.rhCaliZstr));
+      differs(leadingNumber(app.ui.text(Ctl::RhCaliZero)), leadingNumber(app.cali.rhCaliZstr));
   const bool spanDiffers =
-      differs(scanNumber(app.ui.text(Ctl::RhCaliSpan)), scanNumber(app.cali.rhCaliSstr));
+      differs(leadingNumber(app.ui.text(Ctl::RhCaliSpan)), leadingNumber(app.cali.rhCaliSstr));
   if (zeroDiffers || spanDiffers) {
     sendWarnMessage(app, app.tx.warn[17]);
   } else {

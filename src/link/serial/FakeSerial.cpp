@@ -43,7 +43,9 @@ void FakeSerial::close(int port) {
   }
 }
 
-bool FakeSerial::isOpen(int port) const { return port != 0 && port == openPort_; }
+bool FakeSerial::isOpen(int port) const {
+  return port != 0 && port == openPort_;
+}
 
 void FakeSerial::flushIn(int port) {
   if (port == openPort_) {

@@ -151,7 +151,7 @@ QtSerial::~QtSerial() {
 }
 
 std::unique_ptr<QSerialPort> QtSerial::Impl::openDevice(int port, const LineSettings& settings,
-                                                       int& result) {
+                                                        int& result) {
   result = 0;
   if (!validSettings(settings)) {
     result = kSerialBadSettings;
@@ -183,8 +183,7 @@ std::unique_ptr<QSerialPort> QtSerial::Impl::openDevice(int port, const LineSett
     }
     return nullptr;
   }
-  QObject::connect(device.get(), &QSerialPort::readyRead, &context,
-                   [this, port] { pump(port); });
+  QObject::connect(device.get(), &QSerialPort::readyRead, &context, [this, port] { pump(port); });
   QObject::connect(device.get(), &QSerialPort::errorOccurred, &context,
                    [this, port](QSerialPort::SerialPortError e) { onError(port, e); });
   return device;
