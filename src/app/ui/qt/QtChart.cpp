@@ -372,13 +372,13 @@ constexpr qsizetype kSmoothPointsMax = 2000;
 // A dot on every point, pre-drawn once: painting 16000 small discs one by one costs about
 // ten times as much as blitting a pixmap.
 QPixmap dotPixmap(const QColor& color) {
-  QPixmap dot(5, 5);
+  QPixmap dot(4, 4);
   dot.fill(Qt::transparent);
   QPainter painter(&dot);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(color);
-  painter.drawEllipse(QRectF(0.75, 0.75, 3.5, 3.5));
+  painter.drawEllipse(QRectF(0.5, 0.5, 3.0, 3.0));
   return dot;
 }
 
