@@ -3,12 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "link/serial/FakeSerial.h"
 #include "link/serial/TranscriptSerial.h"
@@ -50,9 +51,16 @@ TEST(TranscriptSerial, RecordsBothDirectionsWithTimes) {
   EXPECT_EQ(lines, std::vector<std::string>{">I,12,AB\x01"});
 
   const std::vector<std::string> log = linesOf(path);
-  const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} .*)");
-  for (const std::string& line : log)
-    EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+  // Every line starts with a time stamp "YYYY-MM-DD hh:mm:ss.mmm ".
+  const std::string shape = "dddd-dd-dd dd:dd:dd.ddd ";
+  for (const std::string& line : log) {
+    bool stamped = line.size() > shape.size();
+    for (std::size_t i = 0; stamped && i < shape.size(); ++i) {
+      const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+      stamped = shape[i] == 'd' ? digit : line[i] == shape[i];
+    }
+    EXPECT_TRUE(stamped) << line;
+  }
   std::string all;
   for (const std::string& line : log)
     all += line.substr(24) + "\n";
