@@ -130,7 +130,7 @@ constexpr int kAxisRight = static_cast<int>(Axis::Right);
 // Main window --------------------------------------------------------------------------
 
 const Rule kMainWindow[] = {
-    {"MainTitle", Apply::Title},
+    {"MainTitle", Apply::Title, {}, Ctl::MonitorChartTitle},
     {"Menu1", Apply::Label, word(&Texts::wRetrieveFile), Ctl::MonitorRetrieve},
     {"Menu2", Apply::Label, word(&Texts::wSaveFile), Ctl::MonitorSave},
     {"Menu3", Apply::Label, {}, Ctl::MonitorSettings},
@@ -500,6 +500,7 @@ void applyRule(App& app, const WindowTexts& window, const IniDocument& doc,
       break;
     case Apply::Title:
       ui.setPanelTitle(app.win.*window.handle, text);
+      if (rule.ctl != Ctl::None) ui.setText(rule.ctl, text);  // the main chart's title line
       break;
     case Apply::Label:
       ui.setLabel(rule.ctl, text);

@@ -582,7 +582,8 @@ void QtUi::buildMonitor(Builder& b, QWidget* w) {
   b.list(Ctl::MonitorRange, "Range",
          {{"100", 100}, {"250", 250}, {"500", 500}, {"1000", 1000}, {"2000", 2000}, {"4000", 4000}},
          4);
-  b.switchControl(Ctl::MonitorXLabel, "X axis", "Number", "Time");
+  // No caption of its own (the two state texts say what it chooses): it spans the row.
+  b.switchControl(Ctl::MonitorXLabel, nullptr, "Number", "Time");
   b.row(displayForm, Ctl::MonitorOffset);
   b.row(displayForm, Ctl::MonitorRange);
   b.row(displayForm, Ctl::MonitorXLabel);

@@ -35,7 +35,7 @@ SwitchWidget::SwitchWidget(QWidget* parent)
     b->setCheckable(true);
     b->setAutoExclusive(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);  // never clip a word
     b->setMinimumWidth(56);
     layout->addWidget(b);
   }
