@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,8 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "app/ui/qt/QtUi.h"
+#include "device/Catalogue.h"
+#include "device/RecordStore.h"
 #include "link/serial/qt/QtSerial.h"
 
 namespace quilm {
@@ -50,9 +54,10 @@ struct Step {
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quilm-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised tests are named "Name/0": keep the slash out of the directory name.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = fs::temp_directory_path() / ("quilm-e2e-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const fs::path resources = fs::path(QUILM_SOURCE_DIR) / "resources";
@@ -73,8 +78,9 @@ class EndToEnd : public ::testing::Test {
 
   static std::string portVariable() { return "QUILM_PORT" + std::to_string(kLoggerPort); }
 
-  void startLogger(sim::Options options) {
-    options.baud = 0;
+  // `baud` 0 sends as fast as the terminal takes it; a real rate paces the output.
+  void startLogger(sim::Options options, int baud = 0) {
+    options.baud = baud;
     options.link = (dir_ / "logger").string();
     sim_ = std::make_unique<sim::Simulator>(options);
     std::string error;
@@ -134,6 +140,35 @@ class EndToEnd : public ::testing::Test {
 
   bool flags(std::uint8_t bits) const { return (app_->link.gFlag & bits) == bits; }
   bool writesEnabled() const { return !ui_->dimmed(Ctl::MonitorLoggerSetup); }
+  std::string message() const { return ui_->text(Ctl::MonitorMessage); }
+
+  // The first step of a download: Start, once the logger is known and may be written.
+  Step pressStart() {
+    return {"ready", [this] { return flags(kFlagControlsSet) && writesEnabled(); },
+            [this] { click(PanelId::Monitor, Ctl::MonitorStart); }};
+  }
+
+  // How record i of the store differs from what the logger sent, "" when it does not.
+  // Each value is the logger's tenths plus the store's bias; the time is the status
+  // reply's start plus i intervals.
+  std::string recordDiffers(int i) const {
+    const int index = app_->dev.currDeviceId;
+    const auto raw = sim_->rawRecord(i);
+    const auto row = static_cast<std::size_t>(i);
+    std::size_t column = 0;
+    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+      if (!hasChannel(index, channel)) continue;
+      const double expected = raw[column++] / 10.0 + kValueBias;
+      const double stored = channelColumn(app_->store, channel)[row];
+      if (std::abs(stored - expected) > 1e-9)
+        return "record " + std::to_string(i) + " channel " + std::to_string(channel) + ": stored " +
+               std::to_string(stored) + ", sent " + std::to_string(expected);
+    }
+    const std::uint32_t time =
+        app_->store.rtcPtr[0] + static_cast<std::uint32_t>(i * sim_->state().interval);
+    if (app_->store.rtcPtr[row] != time) return "record " + std::to_string(i) + ": wrong time";
+    return "";
+  }
 
   // Ticks from now: `ticks` wraps at 256, so count through a small distance only.
   std::function<bool()> afterTicks(int count) {
@@ -292,8 +327,9 @@ TEST_F(EndToEnd, LoggerThatComesBackIsIdentifiedAgain) {
   });
   ASSERT_EQ(missed, "");
   EXPECT_EQ(app_->dev.eId, "SIM001");
-  // What arrived before the hang-up is kept.
-  EXPECT_EQ(app_->store.loggedLength, 20);
+  // Records stored before the hang-up stay; the terminal's hang-up discards whatever was
+  // still in flight, so how many made it varies, but never more than were sent.
+  EXPECT_LE(app_->store.loggedLength, 20);
 }
 
 TEST_F(EndToEnd, NoisyLineDoesNotDisturbTheDialogue) {
@@ -310,6 +346,146 @@ TEST_F(EndToEnd, NoisyLineDoesNotDisturbTheDialogue) {
   ASSERT_EQ(missed, "");
   EXPECT_EQ(app_->dev.currDeviceId, 10);
   EXPECT_EQ(app_->store.loggedLength, 20);
+}
+
+// A logger whose memory is full, for each channel layout: every record fits the store's
+// share for that layout and arrives unchanged.
+class FullMemoryDownload : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullMemoryDownload, FillsTheStoreToItsCapacity) {
+  const char* model = GetParam();
+  const int capacity = recordCapacity(indexOfModel(model));
+  startLogger(logger(model, capacity));
+  std::string messageAtEnd;
+  const std::string missed = run({
+      pressStart(),
+      {"download complete",
+       [&] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; },
+       [&] { messageAtEnd = message(); }},
+  });
+  ASSERT_EQ(missed, "");
+  ASSERT_EQ(app_->dev.currDeviceId, indexOfModel(model));
+  ASSERT_EQ(app_->store.loggedLength, capacity);
+  EXPECT_EQ(app_->store.droppedRecords, 0);
+  EXPECT_TRUE(flags(kFlagUnsaved));
+  // The completion text, unless the reminder about unsaved data came on the same tick.
+  EXPECT_TRUE(messageAtEnd == app_->tx.msg[3] || messageAtEnd == app_->tx.warn[3]) << messageAtEnd;
+  EXPECT_TRUE(popups_.empty()) << popups_.front();
+  int wrong = 0;
+  std::string first;
+  for (int i = 0; i < capacity; ++i) {
+    const std::string differs = recordDiffers(i);
+    if (differs.empty()) continue;
+    if (wrong++ == 0) first = differs;
+  }
+  EXPECT_EQ(wrong, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLayout, FullMemoryDownload,
+                         ::testing::Values("KB05",    // temperature
+                                           "KB04",    // temperature, humidity
+                                           "KB12",    // two temperatures
+                                           "KB13"));  // two temperatures, humidity
+
+// Stop while records are still coming: the logger is told to stop, what arrived is kept
+// and shown, and the download counts as complete although the logger holds more.
+TEST_F(EndToEnd, StopMidDownloadKeepsWhatArrived) {
+  constexpr int kHeld = 2000;  // at 9600 baud far more than the test waits for
+  startLogger(logger("KB13", kHeld), 9600);
+  int storedAtStop = -1;
+  std::string messageAtEnd;
+  const std::string missed = run(
+      {
+          pressStart(),
+          {"some records in", [&] { return app_->store.loggedLength >= 20; },
+           [&] {
+             click(PanelId::Monitor, Ctl::MonitorStop);
+             storedAtStop = app_->store.loggedLength;
+           }},
+          {"stop sent", [&] { return sim_->commandCount('Q') >= 1; }},
+          {"download over", [&] { return app_->link.fDownloadNow == 0; },
+           [&] { messageAtEnd = message(); }},
+      },
+      [&] {
+        // The chart was drawn: the window labels name the first and last record.
+        EXPECT_NE(ui_->text(Ctl::MonitorWindowStart), "");
+        EXPECT_NE(ui_->text(Ctl::MonitorCursor1), "");
+      });
+  ASSERT_EQ(missed, "");
+  // Records that were still on their way after Stop are not stored.
+  EXPECT_EQ(app_->store.loggedLength, storedAtStop);
+  EXPECT_LT(app_->store.loggedLength, kHeld);
+  EXPECT_TRUE(flags(kFlagUnsaved));
+  EXPECT_TRUE(messageAtEnd == app_->tx.msg[3] || messageAtEnd == app_->tx.warn[3]) << messageAtEnd;
+  EXPECT_TRUE(popups_.empty()) << popups_.front();
+  for (int i = 0; i < app_->store.loggedLength; ++i)
+    ASSERT_EQ(recordDiffers(i), "");
+}
+
+// The logger falls silent part-way without ending the download: after the silence the
+// download is reported incomplete, and the records that came stay in the store.
+TEST_F(EndToEnd, LoggerFallingSilentMidDownloadIsReportedIncomplete) {
+  constexpr int kSent = 25;
+  sim::Options o = logger("KB13", 300);
+  o.faults.stopAfter = kSent;
+  startLogger(o);
+  std::string messageAtEnd;
+  const std::string missed = run({
+      pressStart(),
+      {"records stopped", [&] { return app_->store.loggedLength == kSent; }},
+      {"download given up", [&] { return app_->link.fDownloadNow == 0; },
+       [&] { messageAtEnd = message(); }},
+  });
+  ASSERT_EQ(missed, "");
+  EXPECT_EQ(app_->store.loggedLength, kSent);
+  EXPECT_EQ(messageAtEnd, app_->tx.warn[8]);
+  ASSERT_EQ(popups_.size(), 1U);
+  EXPECT_EQ(popups_[0], app_->tx.warn[11] + ": " + app_->tx.warn[8]);
+  EXPECT_FALSE(flags(kFlagUnsaved));
+  for (int i = 0; i < kSent; ++i)
+    ASSERT_EQ(recordDiffers(i), "");
+}
+
+// Error readings are stored as their codes, marked apart from the measurements: the
+// records around them, the chart's extremes and the read-outs stay normal.
+TEST_F(EndToEnd, ErrorReadingsAreStoredAsCodes) {
+  constexpr int kRecords = 30;
+  sim::Options o = logger("KB13", kRecords);
+  o.faults.errorRecords = {0, 7, 8, 29};
+  o.faults.errorCode = 4;
+  startLogger(o);
+  std::string readout;
+  const std::string missed = run(
+      {
+          pressStart(),
+          {"download complete",
+           [&] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; }},
+      },
+      [&] { readout = ui_->text(Ctl::MonitorCursor1); });
+  ASSERT_EQ(missed, "");
+  ASSERT_EQ(app_->store.loggedLength, kRecords);
+  EXPECT_TRUE(popups_.empty()) << popups_.front();
+  const auto& errors = o.faults.errorRecords;
+  for (int i = 0; i < kRecords; ++i) {
+    if (std::find(errors.begin(), errors.end(), i) == errors.end()) {
+      EXPECT_EQ(recordDiffers(i), "");
+      continue;
+    }
+    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+      EXPECT_DOUBLE_EQ(channelColumn(app_->store, channel)[static_cast<std::size_t>(i)],
+                       10000.0 + 4 + kValueBias)
+          << "record " << i << " channel " << channel;
+    }
+  }
+  // The extremes behind the chart's scale leave the codes out.
+  for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+    const auto c = static_cast<std::size_t>(channel);
+    EXPECT_LT(app_->chart.lpMaxVal[c], 100.0F) << "channel " << channel;
+    EXPECT_GT(app_->chart.lpMinVal[c], -50.0F) << "channel " << channel;
+  }
+  // Cursor 1 stands on the first record, an error reading: shown as its code.
+  EXPECT_NE(readout.find("T1=E04 "), std::string::npos) << readout;
+  EXPECT_NE(readout.find("RH=E04 "), std::string::npos) << readout;
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST_F(Parser, StatusReply) {
   EXPECT_EQ(app.dev.eSampleTime, log2Pc(4779U * 65536U + 1U, app.dev.eVersion, clock));
 }
 
+// The two replies of a connection as they come off the port reach the main window and
+// the model recognition.
+TEST_F(Parser, IdentificationAndStatusRepliesReachTheMainWindow) {
+  app.tx.wRecords = "records";
+  app.tx.wRate = "Rate";
+  app.tx.wUnit = "Unit";
+  app.link.sendCmdChar = 'I';
+  reply("i ABC KB12V2.1");
+  app.link.sendCmdChar = 'M';
+  reply("m 100 60 C 0000 0000");
+
+  EXPECT_EQ(ui.text(Ctl::MonitorId), "ID=ABC");
+  EXPECT_EQ(ui.text(Ctl::MonitorStatus), "100 records, Rate=00:01:00, Unit=C");
+  EXPECT_EQ(app.dev.currDeviceId, 9);
+  EXPECT_FLOAT_EQ(app.dev.eVersion, 2.1F);
+  EXPECT_EQ(app.dev.eDeviceName, "KB12");
+  EXPECT_EQ(app.link.gFlag & (kFlagIdentified | kFlagStatus), kFlagIdentified | kFlagStatus);
+}
+
 TEST_F(Parser, StatusWithoutIntervalIsNotTaken) {
   app.dev.eLength = 5;
   app.dev.eSampleRate = 60;
