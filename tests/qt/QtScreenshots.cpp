@@ -3,6 +3,7 @@
 // Skipped when QUILM_SHOT_DIR is not set.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/App.h"
 #include "app/ui/qt/QtUi.h"
+#include "clock/PcClock.h"
+#include "link/serial/FakeSerial.h"
+#include "local/Local.h"
 #include "qt/QtTestSupport.h"
 
 namespace quilm {
@@ -209,6 +214,64 @@ TEST(QtScreenshots, EveryWindow) {
         QString::fromLocal8Bit(dir) + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
     EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     ui->hidePanel(handle);
+  }
+}
+
+// Every window with the words of each shipped language file, as a user first sees them.
+TEST(QtScreenshots, EveryWindowInEachLanguage) {
+  const char* dir = std::getenv("QUILM_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
+  for (const char* language : {"English", "Deutsch"}) {
+    const QString out = QString::fromLocal8Bit(dir) + "/" + language;
+    QDir().mkpath(out);
+    // A program folder with the shipped resources and a local.ini naming the language.
+    const std::string home = (out + "/program").toStdString();
+    QDir().mkpath(QString::fromStdString(home + "/lang"));
+    for (const char* name : {"English.ini", "Deutsch.ini"}) {
+      QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name,
+                  QString::fromStdString(home + "/lang/") + name);
+    }
+    QFile local(QString::fromStdString(home + "/local.ini"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    local.write(QStringLiteral("[General]\nDate Format = Y-M-D\nLanguage File = lang/%1.ini\n"
+                               "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n")
+                    .arg(QString::fromLatin1(language))
+                    .toUtf8());
+    local.close();
+
+    auto ui = makeQtUi();
+    FakeSerial serial;
+    FixedClock clock({2026, 12, 14, 9, 30, 0});
+    App app(*ui, serial, clock, home);
+    app.win.idStatistic = ui->loadPanel(PanelId::Statistic);
+    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
+    app.win.idTable = ui->loadPanel(PanelId::Table);
+    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
+    app.win.idSetLogger = ui->loadPanel(PanelId::SetLogger);
+    app.win.idTempCali = ui->loadPanel(PanelId::TempCali);
+    app.win.idRhCali = ui->loadPanel(PanelId::RhCali);
+    app.win.idSetting = ui->loadPanel(PanelId::Setting);
+    localInit(app);
+    localized(app);
+    localMainWindow(app);
+    localCommSetWindow(app);
+    localLoggerSetWindow(app);
+    localTempCaliWindow(app);
+    localRhCaliWindow(app);
+    localTableWindow(app);
+    localStatisticWindow(app);
+    localGroupFilesWindow(app);
+    for (PanelId p : {PanelId::Monitor, PanelId::Statistic, PanelId::Table, PanelId::Monitors,
+                      PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting}) {
+      const int handle = static_cast<int>(p);
+      ui->showPanel(handle);
+      test::runFor(150);
+      QWidget* w = qtPanelWidget(*ui, p);
+      ASSERT_NE(w, nullptr);
+      const QString file = out + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
+      EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+      ui->hidePanel(handle);
+    }
   }
 }
 
