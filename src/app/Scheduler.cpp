@@ -213,4 +213,9 @@ void sendWarnMessage(App& app, std::string_view text) {
   app.ui.setText(Ctl::MonitorMessage, text);
 }
 
+void showFocusHint(App& app, const UiEvent& event, std::string_view text) {
+  if (event.event == Event::GotFocus) sendUserMessage(app, text);
+  if (event.event == Event::LostFocus) sendUserMessage(app, "");
+}
+
 }  // namespace quilm

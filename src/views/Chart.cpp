@@ -263,13 +263,8 @@ int mDataChartCallBack(App& app, const UiEvent& event) {
     case Event::RightClick:
       if (app.dev.fLeftYScalEnable == 1) app.ui.runPopupMenu(event.data1, event.data2);
       break;
-    case Event::GotFocus:
-      sendUserMessage(app, app.tx.msg[6]);
-      break;
-    case Event::LostFocus:
-      sendUserMessage(app, "");
-      break;
     default:
+      showFocusHint(app, event, app.tx.msg[6]);
       break;
   }
   return 0;

@@ -91,12 +91,9 @@ int sChartOffsetCallBack(App& app, const UiEvent& event) {
       updateTemperatureChart(app);
       break;
     case Event::GotFocus:
-      sendUserMessage(app, app.tx.msg[7]);
-      app.ui.setTextColor(Ctl::MonitorOffset, 0xFFFF00);
-      break;
     case Event::LostFocus:
-      sendUserMessage(app, "");
-      app.ui.setTextColor(Ctl::MonitorOffset, 0x000000);
+      showFocusHint(app, event, app.tx.msg[7]);
+      app.ui.setTextColor(Ctl::MonitorOffset, event.event == Event::GotFocus ? 0xFFFF00 : 0x000000);
       break;
     default:
       break;
@@ -109,13 +106,8 @@ int sChartGainCallBack(App& app, const UiEvent& event) {
     case Event::ValueChanged:
       updateTemperatureChart(app);
       break;
-    case Event::GotFocus:
-      sendUserMessage(app, app.tx.msg[8]);
-      break;
-    case Event::LostFocus:
-      sendUserMessage(app, "");
-      break;
     default:
+      showFocusHint(app, event, app.tx.msg[8]);
       break;
   }
   return 0;

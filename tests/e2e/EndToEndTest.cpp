@@ -148,6 +148,11 @@ class EndToEnd : public ::testing::Test {
             [this] { click(PanelId::Monitor, Ctl::MonitorStart); }};
   }
 
+  Step downloadComplete() {
+    return {"download complete",
+            [this] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; }};
+  }
+
   // How record i of the store differs from what the logger sent, "" when it does not.
   // Each value is the logger's tenths plus the store's bias; the time is the status
   // reply's start plus i intervals.
@@ -257,10 +262,8 @@ TEST_F(EndToEnd, SilentLoggerIsAskedForItsIdentityAgainAndAgain) {
 TEST_F(EndToEnd, DownloadsEveryRecord) {
   startLogger(logger("KB13", 40));
   const std::string missed = run({
-      {"ready", [&] { return flags(kFlagControlsSet) && writesEnabled(); },
-       [&] { click(PanelId::Monitor, Ctl::MonitorStart); }},
-      {"download complete",
-       [&] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; }},
+      pressStart(),
+      downloadComplete(),
   });
   ASSERT_EQ(missed, "");
   ASSERT_EQ(app_->store.loggedLength, 40);
@@ -284,8 +287,7 @@ TEST_F(EndToEnd, LoggerThatHangsUpMidDownloadLeavesTheProgramIdle) {
   auto quiet = afterTicks(20);
   const std::string missed = run(
       {
-          {"ready", [&] { return flags(kFlagControlsSet) && writesEnabled(); },
-           [&] { click(PanelId::Monitor, Ctl::MonitorStart); }},
+          pressStart(),
           {"hung up mid-download", [&] { return sim_->hangUps() == 1; },
            [&] {
              cpuAtHangUp = cpuSeconds();
@@ -317,8 +319,7 @@ TEST_F(EndToEnd, LoggerThatComesBackIsIdentifiedAgain) {
   startLogger(o);
   int requestsBeforeComeBack = 0;
   const std::string missed = run({
-      {"ready", [&] { return flags(kFlagControlsSet) && writesEnabled(); },
-       [&] { click(PanelId::Monitor, Ctl::MonitorStart); }},
+      pressStart(),
       {"back on a new terminal", [&] { return sim_->plugIns() == 1; },
        [&] { requestsBeforeComeBack = sim_->commandCount('I'); }},
       {"identified again",
@@ -338,10 +339,8 @@ TEST_F(EndToEnd, NoisyLineDoesNotDisturbTheDialogue) {
   o.faults.longLines = true;
   startLogger(o);
   const std::string missed = run({
-      {"ready", [&] { return flags(kFlagControlsSet) && writesEnabled(); },
-       [&] { click(PanelId::Monitor, Ctl::MonitorStart); }},
-      {"download complete",
-       [&] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; }},
+      pressStart(),
+      downloadComplete(),
   });
   ASSERT_EQ(missed, "");
   EXPECT_EQ(app_->dev.currDeviceId, 10);
@@ -458,8 +457,7 @@ TEST_F(EndToEnd, ErrorReadingsAreStoredAsCodes) {
   const std::string missed = run(
       {
           pressStart(),
-          {"download complete",
-           [&] { return sim_->commandCount('D') == 1 && app_->link.fDownloadNow == 0; }},
+          downloadComplete(),
       },
       [&] { readout = ui_->text(Ctl::MonitorCursor1); });
   ASSERT_EQ(missed, "");
