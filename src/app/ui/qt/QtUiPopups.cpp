@@ -1,0 +1,181 @@
+// Menus, pop-ups, printing, documents, the timer and the event loop of the Qt run-time.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "app/ui/qt/CallbackGate.h"
+#include "app/ui/qt/QtUiAdapter.h"
+
+namespace quilm::qt {
+
+void QtUi::setMenuChecked(Ctl item, bool checked) {
+  Entry* e = find(item);
+  if (!e || !e->action) return;
+  Quiet q(*this);
+  e->action->setChecked(checked);
+}
+
+bool QtUi::menuChecked(Ctl item) const {
+  const Entry* e = find(item);
+  return e && e->action && e->action->isChecked();
+}
+
+void QtUi::runPopupMenu(int top, int left) {
+  // The choice arrives through the item's triggered signal, as an event of its own.
+  menu_->exec(QPoint(left, top));
+}
+
+void QtUi::messagePopup(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, dialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+bool QtUi::confirmPopup(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+                  dialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtUi::promptPopup(std::string_view title, std::string_view message,
+                                             int maxLength) {
+  QInputDialog dialog(dialogParent());
+  dialog.setWindowTitle(qs(title));
+  dialog.setLabelText(qs(message));
+  dialog.setInputMode(QInputDialog::TextInput);
+  if (auto* edit = dialog.findChild<QLineEdit*>(); edit && maxLength >= 0) {
+    edit->setMaxLength(maxLength);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::string answer = str(dialog.textValue());
+  if (maxLength >= 0 && answer.size() > static_cast<std::size_t>(maxLength)) {
+    answer.resize(static_cast<std::size_t>(maxLength));
+  }
+  return answer;
+}
+
+std::optional<std::string> QtUi::fileSelectPopup(std::string_view directory, std::string_view title,
+                                                 bool save) {
+  QFileDialog dialog(dialogParent(), qs(title), qs(directory),
+                     QStringLiteral("Text files (*.txt);;All files (*)"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  const QString path = dialog.selectedFiles().constFirst();
+  if (path.isEmpty()) return std::nullopt;
+  return str(path);
+}
+
+void QtUi::setTimerPeriod(int milliseconds) {
+  timerPeriod_ = std::max(0, milliseconds);
+  Entry* e = find(Ctl::MonitorTimer);
+  if (!e || !e->timer) return;
+  if (timerPeriod_ > 0) {
+    e->timer->start(timerPeriod_);
+  } else {
+    e->timer->stop();
+  }
+}
+
+int QtUi::printPanel(int handle) {
+  PanelWindow* w = window(handle);
+  if (!w) return 1;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(w->width() > w->height() ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
+  QPrintDialog dialog(&printer, dialogParent());
+  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
+  const QPixmap picture = w->grab();
+  QPainter painter;
+  if (!painter.begin(&printer)) return 1;
+  const QRect page = painter.viewport();
+  QSize size = picture.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(QPoint(page.x() + (page.width() - size.width()) / 2, page.y()), size),
+                     picture);
+  return painter.end() ? 0 : 1;
+}
+
+int QtUi::printText(std::span<const std::string> lines) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, dialogParent());
+  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
+  QPainter painter;
+  if (!painter.begin(&printer)) return 1;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(10);
+  painter.setFont(font);
+  const QFontMetrics metrics(font, &printer);
+  const int lineHeight = metrics.lineSpacing();
+  const QRect page = painter.viewport();
+  int y = page.top() + metrics.ascent();
+  // The report's texts carry their own line ends and tabs (stops every eight columns).
+  QString pending;
+  const auto emitLine = [&](const QString& line) {
+    if (y > page.bottom()) {
+      if (!printer.newPage()) return false;
+      y = page.top() + metrics.ascent();
+    }
+    painter.drawText(page.left(), y, line);
+    y += lineHeight;
+    return true;
+  };
+  for (const std::string& piece : lines) {
+    for (const QChar ch : qs(piece)) {
+      if (ch == QLatin1Char('\n')) {
+        if (!emitLine(pending)) return 1;
+        pending.clear();
+      } else if (ch == QLatin1Char('\t')) {
+        pending.append(QString(8 - pending.size() % 8, QLatin1Char(' ')));
+      } else if (ch != QLatin1Char('\r')) {
+        pending.append(ch);
+      }
+    }
+  }
+  if (!pending.isEmpty() && !emitLine(pending)) return 1;
+  return painter.end() ? 0 : 1;
+}
+
+bool QtUi::openDocument(std::string_view path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+}
+
+int QtUi::run() {
+  if (quitRequested_) return 0;
+  return QApplication::exec();
+}
+
+void QtUi::quit() {
+  quitRequested_ = true;
+  QCoreApplication::exit(0);
+}
+
+void QtUi::processEvents(int milliseconds) {
+  // Windows repaint meanwhile; callbacks that fall due wait until the caller is done.
+  gate::Hold hold;
+  if (milliseconds <= 0) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace quilm::qt

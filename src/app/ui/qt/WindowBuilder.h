@@ -1,0 +1,99 @@
+// What the window layouts build with: makers of the controls, which register each control
+// with the run-time under its table id and wire its events, and shared layout pieces.
+#pragma once
+
+// The builder hands out the widgets themselves, complete, so that layouts need no more
+// than this header.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTableView>
+#include <QTimer>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "app/ui/Controls.h"
+#include "app/ui/qt/QtChart.h"
+#include "app/ui/qt/QtWidgets.h"
+
+class QAction;
+class QMenu;
+
+namespace quilm::qt {
+
+class QtUi;
+
+// The Qt property naming the control a widget stands for.
+inline constexpr const char* kCtlProperty = "quilmCtl";
+
+inline QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// One control of a loaded window as the run-time knows it.
+struct Entry {
+  CtlKind kind = CtlKind::Caption;
+  PanelId panel = PanelId::Monitor;
+  QWidget* widget = nullptr;
+  QLabel* caption = nullptr;  // the label beside the control, when it has one
+  QTimer* timer = nullptr;
+  QAction* action = nullptr;
+  GridModel* model = nullptr;
+  int textColor = 0;
+  int decimals = 0;
+};
+
+// Creates the controls of one window, registers them and wires their events.
+class WindowBuilder {
+ public:
+  WindowBuilder(QtUi& ui, PanelId panel, QWidget* window)
+      : ui_(ui), panel_(panel), window_(window) {}
+
+  QPushButton* button(Ctl ctl, const char* text);
+  QLabel* text(Ctl ctl, const char* label, bool boxed);
+  QLabel* captionText(Ctl ctl, const char* text);
+  QGroupBox* section(Ctl ctl, const char* title);
+  QLineEdit* string(Ctl ctl, const char* label, int maxLength);
+  QDoubleSpinBox* numeric(Ctl ctl, const char* label, int decimals, double minimum, double maximum,
+                          double value, double step = 1.0);
+  QComboBox* list(Ctl ctl, const char* label,
+                  std::initializer_list<std::pair<const char*, int>> items = {}, int selected = 0);
+  SwitchWidget* switchControl(Ctl ctl, const char* label, const char* off, const char* on);
+  QCheckBox* check(Ctl ctl, const char* text);
+  ColorButton* color(Ctl ctl, const char* label, int rgb);
+  Chart* graph(Ctl ctl, const char* label, const Chart::Options& options);
+  QTableView* table(Ctl ctl, const char* label, int columns);
+  // Ticks at the run-time's timer period, also when that is set before the window loads.
+  QTimer* timer(Ctl ctl);
+  // A checkable item; the check mark changes only when the program sets it.
+  QAction* menuItem(QMenu& menu, Ctl ctl, const char* text);
+
+  // A control made above, for layouts that place its parts one by one.
+  Entry& entry(Ctl ctl);
+  QLabel* labelOf(Ctl ctl);
+  void row(QFormLayout* form, Ctl ctl);
+  void row(QGridLayout* grid, int row, int column, Ctl ctl);
+
+ private:
+  Entry& add(Ctl ctl, CtlKind kind, QWidget* widget, const char* label);
+  QtUi& ui_;
+  PanelId panel_;
+  QWidget* window_;
+};
+
+// The given widgets at the right end of a row.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> right);
+// A vertical line between groups of buttons.
+QFrame* separator(QWidget* parent);
+
+}  // namespace quilm::qt

@@ -1,0 +1,84 @@
+// Up to eight recordings on one chart, a row of colour, file and readout for each.
+#include "app/ui/qt/windows/Windows.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <string>
+
+#include "app/ui/qt/QtChart.h"
+#include "app/ui/qt/QtWidgets.h"
+#include "app/ui/qt/WindowBuilder.h"
+
+namespace quilm::qt {
+
+void buildGroupWindow(WindowBuilder& b, QWidget* w) {
+  w->resize(1200, 800);
+  w->setMinimumSize(900, 600);
+  auto* root = new QVBoxLayout(w);
+  root->setContentsMargins(10, 10, 10, 8);
+  auto* top = new QHBoxLayout;
+  Chart::Options options;
+  options.cursors = 1;
+  options.rightAxis = true;
+  options.recordAxis = true;
+  top->addWidget(b.graph(Ctl::GroupChart, "", options), 1);
+  auto* side = new QVBoxLayout;
+  QGroupBox* display = b.section(Ctl::GroupDisplaySection, "Display");
+  auto* displayForm = new QFormLayout(display);
+  b.numeric(Ctl::GroupOffset, "Offset", 0, 0, 15999, 0, 100);
+  b.list(Ctl::GroupRange, "Range",
+         {{"100", 100},
+          {"250", 250},
+          {"500", 500},
+          {"1000", 1000},
+          {"2000", 2000},
+          {"4000", 4000},
+          {"8000", 8000},
+          {"16000", 16000}},
+         4);
+  b.row(displayForm, Ctl::GroupOffset);
+  b.row(displayForm, Ctl::GroupRange);
+  side->addWidget(display);
+  side->addStretch(1);
+  side->addWidget(b.button(Ctl::GroupPrint, "Print"));
+  auto* sideWidget = new QWidget(w);
+  side->setContentsMargins(0, 0, 0, 0);
+  sideWidget->setLayout(side);
+  sideWidget->setFixedWidth(220);
+  top->addWidget(sideWidget);
+  root->addLayout(top, 1);
+
+  auto* slotGrid = new QGridLayout;
+  slotGrid->setHorizontalSpacing(8);
+  slotGrid->setVerticalSpacing(4);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (int s = 0; s < 8; ++s) {
+    const int r = s % 4;
+    const int c = (s / 4) * 3;
+    const std::string letter(1, static_cast<char>('A' + s));
+    ColorButton* color = b.color(groupColor(s), nullptr, 0);
+    QPushButton* file = b.button(groupFileButton(s), (letter + "  (no file)").c_str());
+    file->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
+    file->setMinimumWidth(220);
+    file->setMaximumWidth(320);
+    QLabel* readout = b.text(groupReadout(s), nullptr, true);
+    readout->setFont(fixed);
+    readout->setMinimumWidth(200);
+    slotGrid->addWidget(color, r, c);
+    slotGrid->addWidget(file, r, c + 1);
+    slotGrid->addWidget(readout, r, c + 2);
+  }
+  slotGrid->setColumnStretch(2, 1);
+  slotGrid->setColumnStretch(5, 1);
+  root->addLayout(slotGrid);
+  root->addWidget(b.text(Ctl::GroupStatus, nullptr, true));
+}
+
+}  // namespace quilm::qt

@@ -1,0 +1,21 @@
+// A message in a window of its own, without buttons.
+#include "app/ui/qt/windows/Windows.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/ui/qt/WindowBuilder.h"
+
+namespace quilm::qt {
+
+void buildMsgWindow(WindowBuilder& b, QWidget* w) {
+  w->resize(420, 160);
+  auto* root = new QVBoxLayout(w);
+  QLabel* text = b.text(Ctl::MsgText, nullptr, false);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignCenter);
+  root->addWidget(text, 1);
+}
+
+}  // namespace quilm::qt
