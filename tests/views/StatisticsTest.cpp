@@ -181,7 +181,7 @@ struct EdgeCase {
 
 class HistogramEdges : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(HistogramEdges, ABoundaryValueGoesToTheIntervalStartingThere) {
+TEST_P(HistogramEdges, ABoundaryValueGoesToTheIntervalStartingThereAndNoFurther) {
   const auto& c = GetParam();
   const double base = c.minimum - 1.0;
   const double top = c.maximum + 1.0;
@@ -192,6 +192,10 @@ TEST_P(HistogramEdges, ABoundaryValueGoesToTheIntervalStartingThere) {
     const double boundary = base + k * width;
     values.push_back(boundary);
     ++expected[static_cast<std::size_t>(k)];
+    if (k == 0) continue;
+    // The next value below a boundary still belongs to the interval before it.
+    values.push_back(std::nextafter(boundary, -HUGE_VAL));
+    ++expected[static_cast<std::size_t>(k - 1)];
   }
   values.push_back(top);  // the top belongs to the last interval
   ++expected.back();
@@ -213,12 +217,15 @@ TEST_P(HistogramEdges, TheSectionCountsEveryValidValue) {
   EXPECT_EQ(totalCount(f.histogram), 41);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, HistogramEdges,
-    // Ranges where dividing by the width puts a boundary value one interval too low.
-    ::testing::Values(EdgeCase{-5.0, -4.9, 21}, EdgeCase{-5.0, -4.9, 25}, EdgeCase{-5.0, -4.9, 29},
-                      EdgeCase{-5.0, -4.6, 35}, EdgeCase{-5.0, -4.5, 77}, EdgeCase{1.0, 10.0, 11},
-                      EdgeCase{1.0, 10.0, 131}, EdgeCase{-40.0, 85.0, 131}, EdgeCase{0.3, 7.7, 1}));
+INSTANTIATE_TEST_SUITE_P(Ranges, HistogramEdges,
+                         // Ranges where dividing by the width puts a boundary value one interval
+                         // too low, or the value just below a boundary one interval too high.
+                         ::testing::Values(EdgeCase{-5.0, -3.8, 48}, EdgeCase{-5.0, -3.7, 52},
+                                           EdgeCase{-5.0, -4.9, 21}, EdgeCase{-5.0, -4.9, 25},
+                                           EdgeCase{-5.0, -4.9, 29}, EdgeCase{-5.0, -4.6, 35},
+                                           EdgeCase{-5.0, -4.5, 77}, EdgeCase{1.0, 10.0, 11},
+                                           EdgeCase{1.0, 10.0, 131}, EdgeCase{-40.0, 85.0, 131},
+                                           EdgeCase{0.3, 7.7, 1}));
 
 TEST(Histogram, LeavesOutValuesOutsideItsRange) {
   const std::vector<double> values{-0.5, 0.0, 5.0, 11.0, 11.5, std::nan("")};

@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                  rule(30.0, 10.0, true, true, true, kAnd),
                  {10001.0 + kBias},
                  {20.0 + kBias}},
+        // Thermistor values carry no bias: a value on a limit is still at or beyond it.
+        MarkCase{"UnbiasedValuesOnTheLimits",
+                 rule(25.0, 10.0, true, true, false, kOr),
+                 {25.0, 10.0},
+                 {24.9, 10.1}},
         MarkCase{"NothingEnabled",
                  rule(30.0, 10.0, false, false, false, kAnd),
                  {},
