@@ -179,6 +179,12 @@ TEST_P(DataFileRoundTrip, GivesBackTheHeaderAndTheRecordsToOneDecimal) {
   EXPECT_EQ(read.recordsMissingValues, 0U);
   EXPECT_EQ(read.linesPastCapacity, 0U);
   EXPECT_EQ(read.stopLine, 0U);
+  // Saving an opened file writes the same bytes, but for the code E00: once read it is the
+  // absent-channel value, which is a measurement cell.
+  std::string saved = bytes;
+  for (auto at = saved.find(" E00 "); at != std::string::npos; at = saved.find(" E00 "))
+    saved.replace(at, 5, " 10000.0 ");
+  EXPECT_EQ(writeDataFile(read.header, read.records, order, "today"), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
