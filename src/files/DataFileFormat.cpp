@@ -121,14 +121,10 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A record number: an optional sign and digits, of any size.
 bool isWholeInt(std::string_view word) {
-  std::size_t used = 0;
-  const bool fits = leadingInt(word, &used).has_value();
-  if (fits) return used == word.size();
-  // A number too large for an int is still a number word.
-  const std::string_view digits =
-      !word.empty() && (word.front() == '+' || word.front() == '-') ? word.substr(1) : word;
-  return !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), isDigit);
 }
 
 // A sample interval word: "HH:MM:SS" (any field widths) or a number of seconds such as
@@ -211,14 +207,14 @@ Layout layoutOf(int index) {
 // without a number keeps the previous index. None when the number does not fit an int.
 std::optional<int> indexOfFirstWord(std::string_view word, int previous) {
   if (word.empty() || word.front() != '#') return 1;
-  std::string_view number = word.substr(1);
+  const std::string_view number = word.substr(1);
   const std::size_t signLength = !number.empty() && (number[0] == '+' || number[0] == '-');
   if (number.size() <= signLength || !isDigit(number[signLength])) return previous;
   return leadingInt(number);
 }
 
-// The 2 extra in the index of a model whose first record line carries two values: two
-// models share indexes 7 and 8 with their two-channel twins 9 and 10 in the file header.
+// A file headed 7 or 8 whose first record line carries a second value belongs to index 9
+// or 10.
 int withTwinIndex(int index, std::optional<std::string_view> firstRecordLine) {
   if (index != 7 && index != 8) return index;
   if (!firstRecordLine) return index;
