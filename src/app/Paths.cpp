@@ -22,11 +22,10 @@ std::string join(std::string_view directory, std::string_view name) {
 
 // <prefix>/share/quilm for a program in <prefix>/bin.
 std::string installedDataDir(std::string_view programDir) {
-  std::filesystem::path bin(programDir);
+  std::filesystem::path bin = std::filesystem::path(programDir).lexically_normal();
   // "/usr/bin/" names the same folder as "/usr/bin": its parent must be /usr either way.
   if (!bin.has_filename()) bin = bin.parent_path();
-  std::string dir = (bin.parent_path() / "share" / "quilm").lexically_normal().string();
-  return dir;
+  return (bin.parent_path() / "share" / "quilm").string();
 }
 
 }  // namespace
