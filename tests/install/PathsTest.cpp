@@ -162,7 +162,11 @@ class PathsOnDisk : public ::testing::Test {
                      (root / "home" / ".config" / "Quilm").string(), isRegularFile);
   }
 
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "quilm_paths";
+  // One folder per test: CTest runs the tests of this fixture at the same time.
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) /
+      ("quilm_paths_" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(PathsOnDisk, AFolderNamedLocalIniDoesNotMakeABuildFolder) {

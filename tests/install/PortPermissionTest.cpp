@@ -53,7 +53,10 @@ class PortOpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(PortOpenFailure, TellsAUserWithoutTheDevicesGroupHowToGetIt) {
   const OpenFailureCase& c = GetParam();
-  const fs::path dir = fs::path(::testing::TempDir()) / "quilm_port_open_failure";
+  // One folder per case: CTest runs the cases at the same time.
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("quilm_port_open_failure_" + std::to_string(c.openResult));
+  fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "local.ini") << "[General]\nLanguage File = Lang.ini\n"
                                       "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n";
