@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Paths.h"
 #include "app/Scheduler.h"
 #include "app/ui/Ui.h"
 #include "clock/PcClock.h"
@@ -36,13 +37,16 @@ struct Windows {
 };
 
 struct App {
-  App(Ui& ui, Serial& serial, PcClock& clock, std::string projectDir)
-      : ui(ui), serial(serial), clock(clock), projectDir(std::move(projectDir)) {}
+  App(Ui& ui, Serial& serial, PcClock& clock, QuilmPaths paths)
+      : ui(ui), serial(serial), clock(clock), paths(std::move(paths)) {}
+  // Every file read from and written to one folder.
+  App(Ui& ui, Serial& serial, PcClock& clock, std::string_view dir)
+      : App(ui, serial, clock, pathsBesideProgram(dir)) {}
 
   Ui& ui;
   Serial& serial;
   PcClock& clock;
-  std::string projectDir;  // where local.ini, the language files and Quilm.ini live
+  QuilmPaths paths;  // where local.ini, the language files, help and Quilm.ini live
 
   Windows win;
   PortSettings port;

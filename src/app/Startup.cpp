@@ -17,14 +17,10 @@ namespace {
 constexpr int kTableStartColor = 0x990000;
 constexpr int kSavedPortState = 1;
 
-std::string portSettingsPath(const App& app) {
-  return app.projectDir + "/Quilm.ini";
-}
-
 // The port settings come from the saved state of the settings window, or the defaults.
 void recallPortSettings(App& app) {
   fillPortSettingLists(app);
-  if (recallPanelState(app, PanelId::Setting, portSettingsPath(app), kSavedPortState) < 0) {
+  if (recallPanelState(app, PanelId::Setting, app.paths.quilmIni(), kSavedPortState) < 0) {
     app.port = PortSettings{};
     return;
   }
@@ -106,7 +102,13 @@ void lpInit(App& app) {
   app.win.idSetting = app.ui.loadPanel(PanelId::Setting);
   if (app.win.idSetting >= 0) {
     recallPortSettings(app);
-    if (openPortAtStart(app) < 0) app.ui.messagePopup(app.tx.warn[9], app.tx.warn[1]);
+    if (const int opened = openPortAtStart(app); opened < 0) {
+      // The language file's words cannot tell a user who lacks the device's group why.
+      app.ui.messagePopup(app.tx.warn[9],
+                          opened == kSerialNoPermission
+                              ? app.tx.warn[1] + "\n" + app.serial.errorString(opened)
+                              : app.tx.warn[1]);
+    }
     app.ui.discardPanel(app.win.idSetting);
     app.win.idSetting = -1;
   }

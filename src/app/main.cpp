@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/App.h"
+#include "app/Paths.h"
 #include "app/Startup.h"
 #include "app/ui/qt/QtUi.h"
 #include "link/serial/TranscriptSerial.h"
@@ -17,10 +20,20 @@ int main(int argc, char** argv) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
   }
-  const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+  const quilm::QuilmPaths paths = quilm::findPaths(
+      QCoreApplication::applicationDirPath().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
+      quilm::isRegularFile);
+  if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
+    std::fputs(quilm::describePaths(paths).c_str(), stdout);
+    return 0;
+  }
+  if (const std::string why = quilm::makeSettingsDir(paths); !why.empty()) {
+    std::fprintf(stderr, "Quilm: %s\n", why.c_str());
+  }
 
   auto ui = quilm::makeQtUi();
-  auto port = quilm::makeQtSerial(programDir);
+  auto port = quilm::makeQtSerial(paths.settingsDir);
   quilm::Serial* serial = port.get();
 
   // QUILM_TRANSCRIPT=<file> records everything sent to and read from the logger.
@@ -35,6 +48,6 @@ int main(int argc, char** argv) {
   }
 
   quilm::SystemClock clock;
-  quilm::App app(*ui, *serial, clock, programDir);
+  quilm::App app(*ui, *serial, clock, paths);
   return quilm::runQuilm(app);
 }

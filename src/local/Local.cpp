@@ -603,7 +603,7 @@ void localInit(App& app) {
 
 void localized(App& app) {
   LocalPrefs& p = app.local;
-  p.iniPath = joinPath(app.projectDir, "local.ini");
+  p.iniPath = app.paths.localIni;
   IniDocument doc;
   if (!doc.readFile(p.iniPath)) {
     showError(app, fileErrorText(601));
@@ -641,9 +641,7 @@ void localized(App& app) {
 }
 
 void localMainWindow(App& app) {
-  app.local.languagePath = app.local.languageName.empty()
-                               ? std::string{}
-                               : joinPath(app.projectDir, app.local.languageName);
+  app.local.languagePath = app.paths.languageFile(app.local.languageName);
   loadWindowTexts(app, kMainTexts);
 }
 
@@ -671,7 +669,7 @@ void localGroupFilesWindow(App& app) {
 
 int cHelpCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
-  const std::string path = joinPath(app.projectDir, kHelpDocument);
+  const std::string path = app.paths.helpDocument();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || !app.ui.openDocument(path)) {
     const std::string& why = app.tx.wHelpMissing;

@@ -37,11 +37,11 @@ class Startup : public ::testing::Test {
   Startup() : app(ui, serial, clock, freshDir()) { writePreferences("ENGLISH"); }
 
   void writePreferences(const std::string& unit) {
-    writeFile(app.projectDir + "/local.ini",
+    writeFile(app.paths.dataDir + "/local.ini",
               "[General]\nDefault Unit = " + unit +
                   "\nLanguage File = Lang.ini\nDate Format = Y-M-D\n"
                   "[TableProcess]\ndefaultHigh = 30.5\ndefaultLow = -5\n");
-    writeFile(app.projectDir + "/Lang.ini",
+    writeFile(app.paths.dataDir + "/Lang.ini",
               "[Message]\nWARN1 = No port\nWARN9 = Warning\nWARN10 = Discard data?\n");
   }
 
@@ -76,7 +76,7 @@ TEST_F(Startup, AMissingWindowEndsWithMinusOne) {
   for (const PanelId missing : {PanelId::Statistic, PanelId::Monitor, PanelId::Msg}) {
     MemoryUi failing;
     FakeSerial port;
-    App other(failing, port, clock, app.projectDir);
+    App other(failing, port, clock, app.paths.dataDir);
     failing.failLoading(missing);
     EXPECT_EQ(runQuilm(other), -1);
     EXPECT_FALSE(failing.isPanelVisible(failing.handleOf(PanelId::Monitor)));
@@ -108,7 +108,7 @@ TEST_F(Startup, SavedPortSettingsAreUsed) {
   ui.setListValue(Ctl::SettingPortNo, 3);
   ui.setListValue(Ctl::SettingBaudRate, 19200);
   ui.setListValue(Ctl::SettingParity, 2);
-  ASSERT_EQ(savePanelState(app, PanelId::Setting, app.projectDir + "/Quilm.ini", 1), 0);
+  ASSERT_EQ(savePanelState(app, PanelId::Setting, app.paths.dataDir + "/Quilm.ini", 1), 0);
   ui.discardPanel(app.win.idSetting);
 
   lpInit(app);
@@ -223,7 +223,7 @@ TEST_F(Startup, CallbacksRouteEventsToTheirOwners) {
 }
 
 TEST_F(Startup, PanelStateRoundTrip) {
-  const std::string path = app.projectDir + "/state.ini";
+  const std::string path = app.paths.dataDir + "/state.ini";
   ui.loadPanel(PanelId::Setting);
   fillPortSettingLists(app);
   ui.setListValue(Ctl::SettingPortNo, 7);
@@ -248,7 +248,7 @@ TEST_F(Startup, PanelStateRoundTrip) {
   EXPECT_EQ(ui.number(Ctl::TableColor), 0x123456);
 
   EXPECT_EQ(recallPanelState(app, PanelId::Setting, path, 3), -1);
-  EXPECT_EQ(recallPanelState(app, PanelId::Setting, app.projectDir + "/none.ini", 1), -1);
+  EXPECT_EQ(recallPanelState(app, PanelId::Setting, app.paths.dataDir + "/none.ini", 1), -1);
 
   // A value no list item carries leaves the list as it is.
   writeFile(path, "[State 1]\nSettingPortNo = 99\nSettingBaudRate = x\n");

@@ -24,6 +24,8 @@ struct LineSettings {
 inline constexpr int kSerialNoSuchPort = -2;
 inline constexpr int kSerialOpenFailed = -3;
 inline constexpr int kSerialBadSettings = -4;
+// The device exists but the user may not open it (not in the group that owns it).
+inline constexpr int kSerialNoPermission = -5;
 
 class Serial {
  public:

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/Paths.h"
+
 namespace quilm {
 namespace {
 
@@ -94,7 +96,7 @@ std::string portDevice(int port, const std::string& configDir, const std::string
     return value;
   }
   if (!configDir.empty()) {
-    std::ifstream file(std::filesystem::path(configDir) / "Quilm.ini");
+    std::ifstream file(quilmIniIn(configDir));
     if (file) {
       // The settings file is small; a runaway one is read no further than this.
       constexpr std::size_t kMaxIniBytes = 1 << 20;

@@ -2,7 +2,7 @@
 //
 // In this order, the first that names a device wins:
 //  1. the environment variable QUILM_PORT<n>, e.g. QUILM_PORT3=/dev/pts/5;
-//  2. the item "COM<n>" of the section [Ports] in Quilm.ini next to the program,
+//  2. the item "COM<n>" of the section [Ports] in Quilm.ini in the settings folder,
 //     e.g. "COM3 = /dev/ttyUSB0";
 //  3. the default: COM1 is /dev/ttyS0, the PC's own first serial port; COM2, COM3, ... are
 //     the existing /dev/ttyUSB*, then /dev/ttyACM* devices in numeric order, then the other

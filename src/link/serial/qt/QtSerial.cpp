@@ -174,6 +174,9 @@ std::unique_ptr<QSerialPort> QtSerial::Impl::openDevice(int port, const LineSett
       case QSerialPort::DeviceNotFoundError:
         result = kSerialNoSuchPort;
         break;
+      case QSerialPort::PermissionError:
+        result = kSerialNoPermission;
+        break;
       case QSerialPort::UnsupportedOperationError:
         result = kSerialBadSettings;
         break;
