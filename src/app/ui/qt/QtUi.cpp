@@ -288,7 +288,8 @@ QPushButton* Builder::button(Ctl ctl, const char* text) {
 }
 
 QLabel* Builder::text(Ctl ctl, const char* label, bool boxed) {
-  auto* w = new QLabel(window_);
+  // Progress reaches the message line once per record: it repaints at a bounded rate.
+  QLabel* w = ctl == Ctl::MonitorMessage ? new qt::MessageLine(window_) : new QLabel(window_);
   w->setTextFormat(Qt::PlainText);
   if (boxed) {
     w->setFrameShape(QFrame::StyledPanel);
@@ -1248,6 +1249,10 @@ void QtUi::setText(Ctl ctl, std::string_view text) {
   const QString t = qs(text);
   switch (e->kind) {
     case CtlKind::Text:
+      if (auto* line = dynamic_cast<qt::MessageLine*>(e->widget)) {
+        line->showText(t);
+        break;
+      }
       static_cast<QLabel*>(e->widget)->setText(t);
       break;
     case CtlKind::Caption:
@@ -1283,6 +1288,8 @@ std::string QtUi::text(Ctl ctl) const {
   if (!e) return {};
   switch (e->kind) {
     case CtlKind::Text:
+      if (auto* line = dynamic_cast<const qt::MessageLine*>(e->widget))
+        return str(line->latestText());
       return str(static_cast<QLabel*>(e->widget)->text());
     case CtlKind::Caption:
       if (auto* box = qobject_cast<QGroupBox*>(e->widget)) return str(box->title());
