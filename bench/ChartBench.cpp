@@ -4,11 +4,14 @@
 // Run: ./quilm_bench   (prints the median of several repetitions of each case)
 //      ./quilm_bench --memory-ui   (the same on the in-memory run-time: the program's own
 //      share of the time, without Qt)
+//      QUILM_SHOT_DIR=dir ./quilm_bench   (also saves the main window after a 3-channel
+//      full-memory download with error readings, as chart-3x5333.png, to look at)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +128,19 @@ void BM_StoreDataLines16000(benchmark::State& state) {
   state.counters["records"] = b.app.store.loggedLength;
 }
 
+// The picture the redraw benchmarks measure, for a person to judge: smooth lines, and every
+// error cross visible above them.
+bool saveDownloadPicture(const QString& dir) {
+  Bench b(10);
+  b.fill(5333);
+  updateTemperatureChart(b.app);
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) return w->grab().save(dir + QStringLiteral("/chart-3x5333.png"));
+  }
+  return false;
+}
+
 constexpr int kRepetitions = 15;
 
 BENCHMARK(BM_RedrawOneChannel16000)
@@ -165,6 +181,13 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   argv = args.data();
   QApplication qt(argc, argv);
+  if (const QString dir = qEnvironmentVariable("QUILM_SHOT_DIR");
+      !dir.isEmpty() && !quilm::useMemoryUi) {
+    if (!quilm::saveDownloadPicture(dir)) {
+      std::fprintf(stderr, "could not save the picture in %s\n", qPrintable(dir));
+      return 1;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,9 @@
 
 #include <qcustomplot.h>
 
+#include "app/ui/qt/ChartLayers.h"
+#include "app/ui/qt/EnvelopeGraph.h"
+
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -102,6 +105,7 @@ struct Chart::Impl {
   };
 
   QCustomPlot* plot = nullptr;
+  ChartLayers layers;
   Options options;
   std::array<Cursor, 2> cursors;
   bool snap = false;
@@ -129,6 +133,11 @@ struct Chart::Impl {
   }
 
   void replot() { plot->replot(QCustomPlot::rpQueuedReplot); }
+  // A cursor move leaves the data as drawn.
+  void replotCursors() {
+    placeCursorItems();
+    layers.cursors->replot();
+  }
 
   Snapped nearest(double x, double yPixel, bool useY) const {
     Snapped best;
@@ -216,15 +225,13 @@ struct Chart::Impl {
       if (s.found) {
         c.x = s.x;
         c.y = s.y;
-        placeCursorItems();
-        replot();
+        replotCursors();
         return;
       }
     }
     c.x = x;
     c.y = plot->yAxis->pixelToCoord(pos.y());
-    placeCursorItems();
-    replot();
+    replotCursors();
   }
 
   // Lets the user drag the cursors with the left mouse button.
@@ -285,7 +292,8 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   QCustomPlot* p = d_->plot;
   p->setFocusPolicy(Qt::ClickFocus);
   p->setMinimumSize(240, 160);
-  p->setNoAntialiasingOnDrag(true);
+  p->setPlottingHint(QCP::phFastPolylines, true);  // one polyline per graph, not a line per step
+  d_->layers = addChartLayers(*p);
 
   d_->numbers = QSharedPointer<OffsetTicker>::create(options.recordAxis);
   d_->numbers->setTickCount(8);
@@ -308,12 +316,14 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
     c.line = new QCPItemStraightLine(p);
     c.line->setPen(QPen(cursorColors[static_cast<std::size_t>(i)], 1.5, Qt::DashLine));
     c.line->setSelectable(false);
+    c.line->setLayer(d_->layers.cursors);
     c.mark = new QCPItemTracer(p);
     c.mark->setStyle(QCPItemTracer::tsCircle);
     c.mark->setSize(9);
     c.mark->setPen(QPen(cursorColors[static_cast<std::size_t>(i)], 2));
     c.mark->setSelectable(false);
     c.mark->setVisible(false);
+    c.mark->setLayer(d_->layers.cursors);
   }
   d_->placeCursorItems();
   connect(p, &QCustomPlot::beforeReplot, this, [this] {
@@ -366,8 +376,6 @@ namespace {
 // Lines are drawn one pixel wide: a wider pen makes the raster engine stroke a 16000-point
 // line some hundred times slower.
 constexpr double kLineWidth = 1.0;
-// Longer series are drawn without anti-aliasing.
-constexpr qsizetype kSmoothPointsMax = 2000;
 
 // A dot on every point, pre-drawn once: painting 16000 small discs one by one costs about
 // ten times as much as blitting a pixmap.
@@ -401,14 +409,11 @@ int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
   QVector<double> values(y.begin(), y.end());
   for (qsizetype i = 0; i < keys.size(); ++i)
     keys[i] = static_cast<double>(i);
-  QCPGraph* g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(style.yAxis));
+  auto* g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
   g->setPen(QPen(color, kLineWidth));
   g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
   g->setScatterStyle(scatterFor(style.marker, color));
-  g->setAdaptiveSampling(true);
-  // With thousands of points every pixel column is crowded anyway; smoothing only costs.
-  g->setAntialiased(keys.size() < kSmoothPointsMax);
   g->setData(keys, values, true);
   d_->series.push_back(g);
   d_->replot();
@@ -422,7 +427,7 @@ int Chart::plotXY(std::span<const double> x, std::span<const double> y, const Pl
   const QColor color = rgbColor(style.color);
   QCPAbstractPlottable* made = nullptr;
   if (std::is_sorted(keys.begin(), keys.end())) {
-    QCPGraph* g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(style.yAxis));
+    auto* g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(style.yAxis));
     g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
     g->setScatterStyle(scatterFor(style.marker, color));
     g->setData(keys, values, true);
@@ -468,6 +473,7 @@ void Chart::plotPoint(double x, double y, Marker marker, int color, Axis yAxis) 
   QCPGraph*& g = d_->pointSets[key];
   if (g == nullptr) {
     g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(yAxis));
+    g->setLayer(d_->layers.marks);
     g->setLineStyle(QCPGraph::lsNone);
     const Marker shown = marker == Marker::None ? Marker::Dot : marker;
     g->setScatterStyle(scatterFor(shown, rgbColor(color)));
@@ -492,6 +498,7 @@ void Chart::plotText(double x, double y, std::string_view text, int color, Axis 
   item->setPadding(QMargins(7, 0, 4, 2));
   item->setClipToAxisRect(true);
   item->setSelectable(false);
+  item->setLayer(d_->layers.marks);
   d_->replot();
 }
 
@@ -575,14 +582,12 @@ void Chart::setCursorX(int cursor, double x) {
   if (cursor < 1 || cursor > d_->options.cursors || !std::isfinite(x)) return;
   Impl::Cursor& c = d_->cursors[static_cast<std::size_t>(cursor - 1)];
   c.x = x;
-  d_->placeCursorItems();
-  d_->replot();
+  d_->replotCursors();
 }
 
 void Chart::setCursorSnap(bool snap) {
   d_->snap = snap;
-  d_->placeCursorItems();
-  d_->replot();
+  d_->replotCursors();
 }
 
 }  // namespace quilm::qt

@@ -218,6 +218,10 @@ void QtUi::setText(Ctl ctl, std::string_view text) {
   const QString t = qs(text);
   switch (e->kind) {
     case CtlKind::Text:
+      if (auto* line = dynamic_cast<qt::MessageLine*>(e->widget)) {
+        line->showText(t);
+        break;
+      }
       static_cast<QLabel*>(e->widget)->setText(t);
       break;
     case CtlKind::Caption:
@@ -253,6 +257,8 @@ std::string QtUi::text(Ctl ctl) const {
   if (!e) return {};
   switch (e->kind) {
     case CtlKind::Text:
+      if (auto* line = dynamic_cast<const qt::MessageLine*>(e->widget))
+        return str(line->latestText());
       return str(static_cast<QLabel*>(e->widget)->text());
     case CtlKind::Caption:
       if (auto* box = qobject_cast<QGroupBox*>(e->widget)) return str(box->title());

@@ -17,6 +17,38 @@ int rgbOf(const QColor& color) {
   return (color.red() << 16) | (color.green() << 8) | color.blue();
 }
 
+MessageLine::MessageLine(QWidget* parent) : QLabel(parent) {
+  interval_.setSingleShot(true);
+  interval_.setInterval(kIntervalMs);
+  QObject::connect(&interval_, &QTimer::timeout, this, [this] { intervalOver(); });
+}
+
+void MessageLine::showText(const QString& text) {
+  latest_ = text;
+  // A new colour is set just before its text (a warning after a progress count): showing the
+  // text at once keeps the old text from appearing in the new colour.
+  if (!interval_.isActive() || restyled_) {
+    restyled_ = false;
+    pending_ = false;
+    setText(text);
+    interval_.start();
+    return;
+  }
+  pending_ = true;
+}
+
+void MessageLine::intervalOver() {
+  if (!pending_) return;
+  pending_ = false;
+  setText(latest_);
+  interval_.start();
+}
+
+void MessageLine::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) restyled_ = true;
+  QLabel::changeEvent(event);
+}
+
 PanelWindow::PanelWindow(std::function<void()> onCloseRequest)
     : QWidget(nullptr), onCloseRequest_(std::move(onCloseRequest)) {}
 

@@ -1,8 +1,10 @@
 // Small widgets of the Qt run-time: the window frame, the two-state switch, the colour
-// selector and the table model.
+// selector, the message line and the table model.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -56,6 +58,29 @@ class ColorButton final : public QToolButton {
  private:
   void pick();
   int rgb_ = -1;
+};
+
+// A line of text that may change far more often than a person can read it (progress counts
+// arrive once per record): it repaints at most once per interval, and the latest text always
+// reaches the screen, at the latest one interval after it was given.
+class MessageLine final : public QLabel {
+ public:
+  static constexpr int kIntervalMs = 50;
+
+  explicit MessageLine(QWidget* parent);
+  void showText(const QString& text);
+  // The text last given, shown or about to be.
+  QString latestText() const { return latest_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void intervalOver();
+  QTimer interval_;
+  QString latest_;
+  bool pending_ = false;
+  bool restyled_ = false;  // the colours changed since the last text was shown
 };
 
 // Text cells with a text colour each, filled a column at a time.

@@ -54,7 +54,8 @@ QPushButton* WindowBuilder::button(Ctl ctl, const char* text) {
 }
 
 QLabel* WindowBuilder::text(Ctl ctl, const char* label, bool boxed) {
-  auto* w = new QLabel(window_);
+  // Progress reaches the message line once per record: it repaints at a bounded rate.
+  QLabel* w = ctl == Ctl::MonitorMessage ? new qt::MessageLine(window_) : new QLabel(window_);
   w->setTextFormat(Qt::PlainText);
   if (boxed) {
     w->setFrameShape(QFrame::StyledPanel);

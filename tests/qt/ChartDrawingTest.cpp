@@ -1,0 +1,310 @@
+// The chart's drawing: dense lines reduced per pixel column without changing the picture,
+// marks above the data, cursors that move without a redraw of the data, and a message line
+// that keeps up with per-record progress without repainting per record.
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include "app/ui/qt/ColumnEnvelope.h"
+#include "app/ui/qt/QtChart.h"
+#include "app/ui/qt/QtWidgets.h"
+#include "qt/QtTestSupport.h"
+
+namespace quilm {
+namespace {
+
+using qt::Chart;
+using qt::columnEnvelope;
+using qt::distinctDots;
+using qt::PixelMapping;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct EnvelopeCase {
+  const char* name;
+  std::vector<double> keys;
+  std::vector<double> values;
+  PixelMapping mapping;
+  std::vector<std::size_t> kept;
+};
+
+TEST(ColumnEnvelopeTest, KeepsFirstExtremesAndLastOfEachColumnInOrder) {
+  const std::vector<EnvelopeCase> cases{
+      {"nothing", {}, {}, {1, 0}, {}},
+      {"one point per column", {0, 1, 2}, {5, 3, 4}, {1, 0}, {0, 1, 2}},
+      {"extremes between first and last",
+       {0, .1, .2, .3, .4},
+       {5, 9, 7, 1, 6},
+       {1, 0},
+       {0, 1, 3, 4}},
+      {"low before high keeps that order", {0, .1, .2, .3}, {5, 1, 9, 6}, {1, 0}, {0, 1, 2, 3}},
+      {"first is the lowest, last the highest", {0, .2, .4, .6}, {1, 5, 3, 9}, {1, 0}, {0, 3}},
+      {"one point alone", {0, 1.5, 1.6}, {4, 2, 2}, {1, 0}, {0, 1, 2}},
+      {"equal values keep the earliest", {0, .1, .2, .3}, {3, 3, 3, 3}, {1, 0}, {0, 3}},
+      {"scale puts four keys in a column",
+       {0, 1, 2, 3, 4, 5, 6, 7},
+       {0, 8, 2, 1, 5, 5, 0, 9},
+       {.25, 0},
+       {0, 1, 3, 4, 6, 7}},
+      {"offset moves the column borders",
+       {0, 1, 2, 3, 4, 5},
+       {0, 5, 1, 9, 2, 3},
+       {.25, .5},
+       {0, 1, 2, 3, 5}},
+      {"gap closes the column and stays",
+       {0, .1, .2, .3, .4, .5},
+       {1, 9, kNaN, 4, 0, 3},
+       {1, 0},
+       {0, 1, 2, 3, 4, 5}},
+      {"reversed axis", {0, 1, 2, 3, 4}, {0, 5, 1, 2, 3}, {-.25, 10}, {0, 1, 2, 4}},
+      {"keys far off screen", {-1e300, 0, 1e300}, {1, 2, 3}, {1, 0}, {0, 1, 2}},
+  };
+  for (const EnvelopeCase& c : cases) {
+    EXPECT_EQ(columnEnvelope(c.keys, c.values, c.mapping), c.kept) << c.name;
+  }
+}
+
+// The point of the envelope: in every pixel column the line reaches the same lowest and
+// highest value, enters and leaves at the same points, and no column draws more than four.
+TEST(ColumnEnvelopeTest, DenseLineKeepsEveryColumnsRangeWithAtMostFourPoints) {
+  std::mt19937 random(7);
+  std::normal_distribution<double> step(0.0, 1.0);
+  std::vector<double> keys(16000);
+  std::vector<double> values(keys.size());
+  double v = 20.0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = static_cast<double>(i);
+    v += step(random);
+    values[i] = v;
+  }
+  const PixelMapping mapping{1200.0 / 16000.0, 30.0};
+  const auto column = [&](std::size_t i) {
+    return std::floor(mapping.scale * keys[i] + mapping.offset);
+  };
+  struct Range {
+    double low = 1e300, high = -1e300;
+    std::size_t first = 0, last = 0, count = 0;
+  };
+  const auto ranges = [&](const std::vector<std::size_t>& indices) {
+    std::map<double, Range> out;
+    for (std::size_t i : indices) {
+      Range& r = out[column(i)];
+      if (r.count++ == 0) r.first = i;
+      r.last = i;
+      r.low = std::min(r.low, values[i]);
+      r.high = std::max(r.high, values[i]);
+    }
+    return out;
+  };
+  std::vector<std::size_t> all(keys.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    all[i] = i;
+  const std::vector<std::size_t> kept = columnEnvelope(keys, values, mapping);
+  EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+  const auto full = ranges(all);
+  const auto reduced = ranges(kept);
+  ASSERT_EQ(full.size(), reduced.size());
+  for (const auto& [at, r] : full) {
+    const Range& k = reduced.at(at);
+    EXPECT_EQ(k.low, r.low) << "column " << at;
+    EXPECT_EQ(k.high, r.high) << "column " << at;
+    EXPECT_EQ(k.first, r.first) << "column " << at;
+    EXPECT_EQ(k.last, r.last) << "column " << at;
+    EXPECT_LE(k.count, 4u) << "column " << at;
+  }
+}
+
+TEST(DistinctDotsTest, KeepsOneDotPerRoundedPixel) {
+  struct Case {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::size_t> kept;
+  };
+  const std::vector<Case> cases{
+      {"nothing", {}, {}, {}},
+      {"same pixel after rounding", {10.2, 9.8, 10.4}, {5.1, 4.6, 5.4}, {0}},
+      {"same row in the next column", {10, 11, 12}, {5, 5, 5}, {0, 1, 2}},
+      {"several rows in one column", {10, 10, 10, 10}, {5, 7, 5, 9}, {0, 1, 3}},
+      {"a column seen again is drawn again", {10, 11, 10}, {5, 5, 5}, {0, 1, 2}},
+      {"no place to draw", {kNaN, 3, 4}, {1, kNaN, 2}, {2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(distinctDots(c.x, c.y), c.kept) << c.name;
+  }
+}
+
+// A chart of its own, drawn at a known size.
+class ChartDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart.resize(600, 400);
+    chart.show();
+    test::runFor(50);
+    plot = chart.plot();
+    QObject::connect(plot, &QCustomPlot::beforeReplot, plot, [this] { ++fullReplots; });
+  }
+
+  // A band between 4 and 6 so dense that no pixel inside it shows the background.
+  void plotDenseBand(int color) {
+    std::vector<double> y(6000);
+    for (std::size_t i = 0; i < y.size(); ++i)
+      y[i] = i % 2 == 0 ? 4.0 : 6.0;
+    for (int copy = 0; copy < 3; ++copy)
+      chart.plotY(y, {color, Marker::None, true, Axis::Left});
+  }
+
+  // The picture once the redraw the chart has queued is done.
+  QImage picture() {
+    test::runFor(30);
+    return plot->grab().toImage();
+  }
+
+  QPoint pixelOf(double x, double y) const {
+    return QPoint(static_cast<int>(std::lround(plot->xAxis->coordToPixel(x))),
+                  static_cast<int>(std::lround(plot->yAxis->coordToPixel(y))));
+  }
+
+  Chart chart{Chart::Options{}, nullptr};
+  QCustomPlot* plot = nullptr;
+  int fullReplots = 0;
+};
+
+TEST_F(ChartDrawingTest, ErrorCrossesShowAboveDataPlottedAfterThem) {
+  chart.plotPoint(3000, 5.0, Marker::Cross, 0xFF0000, Axis::Left);
+  plotDenseBand(0x0000FF);
+  chart.setAxisRange(Axis::Left, 0, 10);
+  const QImage image = picture();
+  const QColor centre = image.pixelColor(pixelOf(3000, 5.0));
+  EXPECT_GT(centre.red(), 2 * centre.blue())
+      << "the cross is hidden under the lines: " << centre.name().toStdString();
+  const QColor band = image.pixelColor(pixelOf(1000, 5.0));
+  EXPECT_GT(band.blue(), 2 * band.red()) << "the band is not dense: " << band.name().toStdString();
+}
+
+TEST_F(ChartDrawingTest, MarksAndCursorsLieAboveEveryDataLine) {
+  chart.plotText(0, 5.0, "Air", 0x00AA00, Axis::Left);
+  chart.plotPoint(10, 5.0, Marker::Cross, 0xFF0000, Axis::Left);
+  plotDenseBand(0x0000FF);
+  chart.plotXY(std::vector<double>{3, 1, 2}, std::vector<double>{1, 2, 3}, {});
+  int topData = -1;
+  int lowestMark = std::numeric_limits<int>::max();
+  for (int i = 0; i < plot->plottableCount(); ++i) {
+    QCPAbstractPlottable* p = plot->plottable(i);
+    auto* g = qobject_cast<QCPGraph*>(p);
+    const bool mark = g && g->lineStyle() == QCPGraph::lsNone;
+    if (mark) {
+      lowestMark = std::min(lowestMark, p->layer()->index());
+    } else {
+      topData = std::max(topData, p->layer()->index());
+    }
+  }
+  for (int i = 0; i < plot->itemCount(); ++i)
+    lowestMark = std::min(lowestMark, plot->item(i)->layer()->index());
+  ASSERT_GE(topData, 0);
+  EXPECT_GT(lowestMark, topData);
+}
+
+TEST_F(ChartDrawingTest, CursorMovesRepaintTheCursorsWithoutRedrawingTheData) {
+  plotDenseBand(0x0000FF);
+  chart.setAxisRange(Axis::Left, 0, 20);
+  picture();
+  fullReplots = 0;
+  // Cursor 1 is a dashed orange line: count its pixels near x over the plot's height.
+  const auto cursorAt = [&](double x) {
+    const QImage image = plot->grab().toImage();
+    const QRect area = plot->axisRect()->rect();
+    int orange = 0;
+    for (int column = pixelOf(x, 0).x() - 1; column <= pixelOf(x, 0).x() + 1; ++column) {
+      for (int row = area.top(); row <= area.bottom(); ++row) {
+        const QColor c = image.pixelColor(column, row);
+        if (c.red() > 150 && c.green() > 40 && c.green() < 140 && c.blue() < 90) ++orange;
+      }
+    }
+    return orange > 20;
+  };
+  EXPECT_FALSE(cursorAt(2000));
+
+  chart.setCursorX(1, 2000);
+  EXPECT_TRUE(cursorAt(2000)) << "programmatic move";
+
+  const auto mouse = [&](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+    const QPointF pos = pixelOf(x, 15.0);
+    QMouseEvent e(type, pos, plot->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &e);
+  };
+  mouse(QEvent::MouseButtonPress, 2000, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 4000, Qt::LeftButton);
+  EXPECT_TRUE(cursorAt(4000)) << "drag";
+  EXPECT_FALSE(cursorAt(2000)) << "the old place is cleared";
+  mouse(QEvent::MouseButtonRelease, 4100, Qt::NoButton);
+  chart.setCursorSnap(true);
+  EXPECT_TRUE(cursorAt(4100));
+  test::runFor(50);
+  EXPECT_EQ(fullReplots, 0) << "a cursor move redrew the data";
+
+  chart.setAxisRange(Axis::Left, 0, 30);
+  test::runFor(50);
+  EXPECT_EQ(fullReplots, 1) << "an axis change redraws the data";
+}
+
+// Every record of a download changes the progress text; the line must not repaint for each.
+TEST(MessageLineTest, ManyQuickUpdatesRepaintAFewTimesAndEndOnTheLatestText) {
+  qt::MessageLine line(nullptr);
+  line.resize(300, 30);
+  line.show();
+  test::runFor(50);
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* count;
+    explicit PaintCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter(&paints);
+  line.installEventFilter(&counter);
+
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 1; i <= 1000; ++i) {
+    line.showText(QStringLiteral("Record %1").arg(i));
+    EXPECT_EQ(line.latestText(), QStringLiteral("Record %1").arg(i));
+    QCoreApplication::processEvents();
+  }
+  const qint64 spentMs = clock.elapsed();
+  EXPECT_TRUE(test::runUntil([&] { return line.text() == QStringLiteral("Record 1000"); }))
+      << "the final count is shown";
+  // Allows one repaint per interval however slow the loop ran, plus the first and the last.
+  EXPECT_LE(paints, 3 + spentMs / qt::MessageLine::kIntervalMs) << "in " << spentMs << " ms";
+  EXPECT_GE(paints, 1);
+}
+
+TEST(MessageLineTest, TextAfterAColourChangeShowsAtOnce) {
+  qt::MessageLine line(nullptr);
+  line.showText(QStringLiteral("Record 1"));
+  line.showText(QStringLiteral("Record 2"));
+  EXPECT_EQ(line.text(), QStringLiteral("Record 1")) << "within the interval";
+  QPalette warning = line.palette();
+  warning.setColor(QPalette::WindowText, Qt::red);
+  line.setPalette(warning);
+  line.showText(QStringLiteral("Logger not answering"));
+  EXPECT_EQ(line.text(), QStringLiteral("Logger not answering"));
+}
+
+}  // namespace
+}  // namespace quilm
