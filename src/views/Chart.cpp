@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "clock/Clock.h"
 #include "views/ChartSeries.h"
+#include "views/CursorReadout.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -15,7 +16,6 @@ namespace quilm {
 namespace {
 
 constexpr Ctl kChart = Ctl::MonitorChart;
-constexpr int kReadoutMax = 79;
 constexpr int kTimeLabels = 11;
 
 Axis channelAxis(int channel) {
@@ -42,13 +42,6 @@ int layoutOf(const App& app) {
 bool holdsRecord(const App& app, int index) {
   return index >= 0 && index < app.store.loggedLength &&
          static_cast<std::size_t>(index) < app.store.rtcPtr.size();
-}
-
-// A value of the record under a cursor; a column the layout lacks reads as absent.
-double valueAt(const App& app, int channel, int index) {
-  const auto column = channelColumn(app.store, channel);
-  if (index < 0 || static_cast<std::size_t>(index) >= column.size()) return kAbsentValue;
-  return column[static_cast<std::size_t>(index)];
 }
 
 void setDateTime(App& app, int index) {
@@ -178,33 +171,10 @@ void updateCursorLocation(App& app) {
 
 std::string BuildCursorValstr(App& app, int layout, int index) {
   const bool fahrenheit = app.dev.eUnit == 'F' || app.dev.eUnit == 'f';
-  const std::string& degree = app.tx.wDegree[fahrenheit ? 1 : 0];
-  const std::string& rhUnit = app.tx.wRhUnit;
   const Layout shown = layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
-  const bool twoTemps = layoutHasChannel(shown, kChannelTemp2);
-  const bool humidity = layoutHasChannel(shown, kChannelRh);
-
-  char head[32];
-  std::snprintf(head, sizeof head, twoTemps ? "#%5d T1=" : "#%5d T=", index + 1);
-  std::string out = head + BuildValStr(valueAt(app, 0, index), degree);
-  if (twoTemps) out += " T2=" + BuildValStr(valueAt(app, 1, index), degree);
-  if (humidity) out += " RH=" + BuildValStr(valueAt(app, 2, index), rhUnit);
-  out += " " + app.chart.rtcDate + " " + app.chart.rtcTime;
-  if (out.size() > kReadoutMax) out.resize(kReadoutMax);
-  return out;
-}
-
-std::string BuildValStr(double value, std::string_view unit) {
-  char buf[64];
-  if (isMeasurement(value) || std::isnan(value)) {
-    // Measurements are tenths; anything wider than the buffer is no measurement.
-    const int n = std::snprintf(buf, sizeof buf, "%5.1f", value);
-    if (n < 0 || n >= static_cast<int>(sizeof buf)) return "*****" + std::string(unit) + " ";
-    return buf + std::string(unit) + " ";
-  }
-  const double code = std::min(std::trunc(value - kAbsentValue), static_cast<double>(INT_MAX));
-  std::snprintf(buf, sizeof buf, "E%02d ", static_cast<int>(code));
-  return buf;
+  return cursorReadout(
+      app.store, shown, index,
+      {app.tx.wDegree[fahrenheit ? 1 : 0], app.tx.wRhUnit, app.chart.rtcDate, app.chart.rtcTime});
 }
 
 void ClearTemperatureChart(App& app) {
