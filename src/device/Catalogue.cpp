@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "device/RecordStore.h"
 #include "local/Numbers.h"
 
 namespace quilm {
@@ -147,16 +148,13 @@ std::string_view modelOfIndex(int index) {
 // By layout rather than by values per record, so index 0 (no values) still gets the
 // one-channel partition that the store gives its layout.
 int recordCapacity(int index) {
-  switch (catalogueRow(index).layout) {
-    case L::Temp:
-      return 16000;
-    case L::TempRh:
-    case L::TempTemp:
-      return 8000;
-    case L::TempTempRh:
-      return 5333;
+  // The channels share the value area evenly; a three-channel layout leaves one spare.
+  const Layout layout = catalogueRow(index).layout;
+  int channels = 0;
+  for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
+    if (layoutHasChannel(layout, channel)) ++channels;
   }
-  return 16000;
+  return kStoreRecords / channels;
 }
 
 bool hasChannel(int index, int channel) {

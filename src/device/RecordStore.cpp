@@ -12,21 +12,6 @@ namespace quilm {
 
 namespace {
 
-// First value index of each column in the value area, by layout. The byte offsets of the
-// one 192000-byte block are 64000 + 8 × index: the second temperature of three-channel
-// models starts at byte 106664, their humidity at 149328 (5334 entries, one spare).
-struct ColumnSplit {
-  int tem, temEnd;
-  int tem2, tem2End;  // tem2 == tem2End: absent
-  int rh, rhEnd;
-};
-constexpr ColumnSplit kSplits[4] = {
-    {0, 16000, 0, 0, 0, 0},               // T
-    {0, 8000, 0, 0, 8000, 16000},         // T, RH
-    {0, 8000, 8000, 16000, 0, 0},         // T, T2
-    {0, 5333, 5333, 10666, 10666, 16000}  // T, T2, RH
-};
-
 constexpr int kThermistorLow = 74;     // counts at or below: open or shorted divider
 constexpr int kThermistorHigh = 5110;  // at or above: beyond the full divider
 
@@ -82,13 +67,25 @@ std::span<const double> channelColumn(const RecordStore& store, int channel) {
 }
 
 void ValPtrInit(RecordStore& s, int index) {
+  // The channels present follow one another in channel order, each with the layout's
+  // capacity; the last takes the rest. So the second temperature of three-channel models
+  // starts at byte 64000 + 8 × 5333 = 106664 of the one block, their humidity at 149328
+  // (5334 entries, one spare).
   s.rtcPtr = std::span<std::uint32_t>(s.rtc);
-  const int type = LOGGER_TYPE(index);
-  if (type < 0 || type > 3) return;
-  const ColumnSplit& c = kSplits[type];
-  s.vTemPtr = slice(s.values, c.tem, c.temEnd);
-  s.vTem2Ptr = slice(s.values, c.tem2, c.tem2End);
-  s.vRhPtr = slice(s.values, c.rh, c.rhEnd);
+  const int capacity = recordCapacity(index);
+  std::array<std::span<double>*, 3> columns{&s.vTemPtr, &s.vTem2Ptr, &s.vRhPtr};
+  std::array<int, 3> present{};
+  int count = 0;
+  for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
+    *columns[static_cast<std::size_t>(channel)] = {};
+    if (hasChannel(index, channel)) present[static_cast<std::size_t>(count++)] = channel;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int begin = k * capacity;
+    const int end = k == count - 1 ? kStoreRecords : begin + capacity;
+    *columns[static_cast<std::size_t>(present[static_cast<std::size_t>(k)])] =
+        slice(s.values, begin, end);
+  }
 }
 
 void clearLoggedData(RecordStore& s) {
