@@ -10,12 +10,16 @@
 #include "clock/PcClock.h"
 #include "config/LoggerSetup.h"
 #include "device/Catalogue.h"
+#include "device/DeviceMode.h"
+#include "device/Download.h"
 #include "device/RecordStore.h"
+#include "device/Recording.h"
 #include "files/DataFiles.h"
 #include "link/Link.h"
 #include "link/PortSettings.h"
 #include "link/serial/Serial.h"
 #include "local/Local.h"
+#include "sensor/CalibrationWindows.h"
 #include "sensor/Sensor.h"
 #include "views/Chart.h"
 #include "views/Table.h"
@@ -53,7 +57,8 @@ struct App {
   LinkState link;
   LinkIo io;
   DeviceState dev;
-  RecordStore store;
+  Recording download;
+  RecordStore& store = download.store;  // the download's records
   LoggerParams lp;
   Calibration cali;
   ChartState chart;

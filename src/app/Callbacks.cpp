@@ -19,7 +19,7 @@ struct Route {
 };
 
 // Every control and window that has a callback. Events of anything else are ignored.
-constexpr std::array<Route, 15> kRoutes{{
+constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::None, PanelId::Monitor, pMonitorCallBack},
     {Ctl::MonitorTimer, PanelId::Monitor, timeTickCallBack},
     {Ctl::MonitorExit, PanelId::Monitor, cExitCallBack},
@@ -35,7 +35,7 @@ constexpr std::array<Route, 15> kRoutes{{
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},
-}};
+});
 
 }  // namespace
 

@@ -179,15 +179,15 @@ void linkEventHandler(App& app, char code) {
       } else if (link.keySetting) {
         command = 'S';
         link.keySetting = 0;
-      } else if (link.keyTempCali == 1) {
+      } else if (link.keyTempCali == kCaliWriteAsked) {
         command = 'R';
-        link.keyTempCali = 2;
-      } else if (link.keyTempCali == 2) {
+        link.keyTempCali = kCaliWritten;
+      } else if (link.keyTempCali == kCaliWritten) {
         command = 'r';
-        link.keyTempCali = 0;
-      } else if (link.keyTempCali == 3) {
+        link.keyTempCali = kCaliIdle;
+      } else if (link.keyTempCali == kCaliReadAsked) {
         command = 'r';
-        link.keyTempCali = 4;
+        link.keyTempCali = kCaliReadSent;
       }
       break;
     default:
@@ -199,7 +199,7 @@ void linkEventHandler(App& app, char code) {
   } else if (command == 'R') {
     // No calibration form for this model: reading back a write that never happened would
     // only report a mismatch, so the whole calibration request is dropped.
-    link.keyTempCali = 0;
+    link.keyTempCali = kCaliIdle;
   }
 }
 

@@ -28,8 +28,20 @@ inline constexpr std::uint8_t kFlagUnsaved = 0x04;
 inline constexpr std::uint8_t kFlagClockFollowsPc = 0x10;
 inline constexpr std::uint8_t kFlagLockQuerySent = 0x20;
 inline constexpr std::uint8_t kFlagControlsSet = 0x40;
-// Applying this mask forgets the logger: identification starts again.
-inline constexpr std::uint8_t kMaskIdentifyAgain = 0x9C;
+// Applying this mask forgets the logger: identification, status and the setup-lock query
+// start again (0x9C). The flag of unsaved records and the clock choice stay.
+inline constexpr std::uint8_t kMaskIdentifyAgain = static_cast<std::uint8_t>(
+    ~(kFlagIdentified | kFlagStatus | kFlagLockQuerySent | kFlagControlsSet));
+// Forgets the logger and the recording: a new download or a reset of the main window.
+inline constexpr std::uint8_t kMaskNewRecording =
+    static_cast<std::uint8_t>(kMaskIdentifyAgain & ~kFlagUnsaved);
+
+// States of LinkState::keyTempCali, the calibration window's request.
+inline constexpr std::uint8_t kCaliIdle = 0;
+inline constexpr std::uint8_t kCaliWriteAsked = 1;  // write the typed values
+inline constexpr std::uint8_t kCaliWritten = 2;     // written: read them back to check
+inline constexpr std::uint8_t kCaliReadAsked = 3;   // read the logger's values
+inline constexpr std::uint8_t kCaliReadSent = 4;    // read sent: the reply fills the window
 
 inline constexpr int kCommandTicks = 5;
 inline constexpr std::uint8_t kDownloadSilenceTicks = 15;
@@ -44,7 +56,7 @@ struct LinkState {
   std::uint8_t keyClock = 0;
   std::uint8_t keySetAlarm = 0;
   std::uint8_t keySetting = 0;
-  std::uint8_t keyTempCali = 0;  // 0 idle, 1 write, 2 written, 3 read asked, 4 read sent
+  std::uint8_t keyTempCali = 0;  // kCaliIdle … kCaliReadSent
   // Bookkeeping of the outstanding command.
   char sendCmdChar = 0;
   int cmdRecvCnt = 0;

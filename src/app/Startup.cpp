@@ -129,8 +129,8 @@ void lpInit(App& app) {
   updateUnit(app, lp.lpUnit);
   getDisplayControlSetting(app);
 
-  ValPtrInit(app, app.dev.currDeviceId);
-  clearLoggedData(app);
+  ValPtrInit(app.store, app.dev.currDeviceId);
+  clearLoggedData(app.store);
 
   TableState& table = app.table;
   table.flagOfDataTableOn = 0;

@@ -5,9 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/App.h"
+#include "device/RecordStore.h"
 #include "local/Numbers.h"
-#include "views/DisplayControls.h"
 
 namespace quilm {
 
@@ -149,20 +148,20 @@ std::string_view modelOfIndex(int index) {
 // By layout rather than by values per record, so index 0 (no values) still gets the
 // one-channel partition that the store gives its layout.
 int recordCapacity(int index) {
-  switch (catalogueRow(index).layout) {
-    case L::Temp:
-      return 16000;
-    case L::TempRh:
-    case L::TempTemp:
-      return 8000;
-    case L::TempTempRh:
-      return 5333;
+  // The channels share the value area evenly; a three-channel layout leaves one spare.
+  const Layout layout = catalogueRow(index).layout;
+  int channels = 0;
+  for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
+    if (layoutHasChannel(layout, channel)) ++channels;
   }
-  return 16000;
+  return kStoreRecords / channels;
 }
 
 bool hasChannel(int index, int channel) {
-  const Layout layout = catalogueRow(index).layout;
+  return layoutHasChannel(catalogueRow(index).layout, channel);
+}
+
+bool layoutHasChannel(Layout layout, int channel) {
   switch (channel) {
     case kChannelTemp:
       return true;
@@ -188,8 +187,7 @@ std::string_view channelHead(int index, int column) {
   return {};
 }
 
-int chkDeviceMode(App& app, std::string& name) {
-  DeviceState& dev = app.dev;
+int recogniseModel(DeviceState& dev, std::string& name) {
   const std::size_t length = name.size();
   if (length >= 4 && name[length - 4] == 'V') {
     dev.eVersion = static_cast<float>(leadingNumber(std::string_view(name).substr(length - 3)));
@@ -203,83 +201,7 @@ int chkDeviceMode(App& app, std::string& name) {
   dev.currDeviceId = index;
   dev.leftYScalMode = kScaleAll;
   dev.fLeftYScalEnable = catalogueRow(index).scaleMenu ? 1 : 0;
-
-  app.ui.setMenuChecked(Ctl::MenuScaleTemp, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleTemp2, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleAll, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleAll, true);
   return index;
-}
-
-void updateDeviceName(App& app) {
-  chkDeviceMode(app, app.dev.eDeviceName);
-  updatePanelMonitor(app);
-}
-
-void updateId(App& app) {
-  app.link.gFlag |= kFlagIdentified;
-  // The read-out holds at most 15 characters.
-  std::string text = "ID=" + app.dev.eId;
-  if (text.size() > 15) text.resize(15);
-  app.ui.setText(Ctl::MonitorId, text);
-  sendUserMessage(app, app.tx.msg[1]);
-}
-
-void updateSchedule(App& app) {
-  DeviceState& dev = app.dev;
-  app.link.gFlag |= kFlagStatus;
-  const int rate = dev.eSampleRate;
-  const int hours = rate / 3600;
-  const int minutes = (rate % 3600) / 60;
-  const int seconds = (rate % 3600) % 60;
-
-  char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "=%02d:%02d:%02d", hours, minutes, seconds);
-  std::string line = std::to_string(dev.eLength);
-  line += ' ';
-  line += app.tx.wRecords;
-  line += ", ";
-  line += app.tx.wRate;
-  line += numbers;
-  line += ", ";
-  line += app.tx.wUnit;
-  line += '=';
-  line += dev.eUnit;
-
-  // The line shows the count as reported; the store cannot hold more than 16000.
-  if (dev.eLength > 16000) dev.eLength = 16000;
-  app.ui.setText(Ctl::MonitorStatus, line);
-  dev.eUnit = static_cast<char>(std::toupper(static_cast<unsigned char>(dev.eUnit)));
-  sendUserMessage(app, app.tx.msg[2]);
-}
-
-void updateUnit(App& app, char unit) {
-  std::string_view axisName = "Temp.";
-  std::string_view degree = "  ";
-  if (unit == 'F' || unit == 'f') {
-    axisName = app.tx.wTempF;
-    degree = app.tx.wDegree[1];
-  } else if (unit == 'C' || unit == 'c') {
-    axisName = app.tx.wTempC;
-    degree = app.tx.wDegree[0];
-  }
-  app.ui.setAxisName(Ctl::MonitorChart, Axis::Left, axisName);
-  app.ui.setLabel(Ctl::StatCursorX1, degree);
-  app.ui.setLabel(Ctl::StatCursorX2, degree);
-}
-
-std::string whoAreYou(App& app) {
-  std::string title = app.tx.wStatistic;
-  if (!app.dev.eId.empty()) {
-    title += ": ID= ";
-    title += app.dev.eId;
-  } else {
-    title += ": FILE= ";
-    title += FileNamePrintOut(app.files.fileName);
-  }
-  // The title buffer holds 79 characters.
-  if (title.size() > 79) title.resize(79);
-  return title;
 }
 
 }  // namespace quilm

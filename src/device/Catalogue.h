@@ -12,8 +12,6 @@
 
 namespace quilm {
 
-struct App;
-
 // Channel layouts.
 enum class Layout : std::uint8_t {
   Temp = 0,        // one temperature
@@ -91,6 +89,7 @@ inline constexpr int kChannelTemp2 = 1;
 inline constexpr int kChannelRh = 2;
 // Whether the layout of `index` records `channel`.
 bool hasChannel(int index, int channel);
+bool layoutHasChannel(Layout layout, int channel);
 // The report's head of value column `column` (0-based, in record order); empty when the
 // model has no such column.
 std::string_view channelHead(int index, int column);
@@ -108,18 +107,17 @@ struct DeviceState {
   std::int32_t eValue1 = 0;
   std::int32_t eValue2 = 0;
   std::int32_t eValue3 = 0;
+  // Which of eValue1..3 arrived whole; a missing or garbled one is stored as an error.
+  std::array<bool, 3> eValueWhole{true, true, true};
   std::uint8_t fLeftYScalEnable = 0;
   std::int32_t leftYScalMode = 255;
 };
 
 inline constexpr int kScaleAll = 255;
 
-// Recognises the model from its device name (the version suffix is cut off in place).
-int chkDeviceMode(App& app, std::string& name);
-void updateDeviceName(App& app);
-void updateId(App& app);
-void updateSchedule(App& app);
-void updateUnit(App& app, char unit);
-std::string whoAreYou(App& app);
+// Recognises the model from its device name (the version suffix is cut off in place):
+// sets the version, the catalogue index (the old one kept as the previous) and the scale
+// menu's state. Returns the index.
+int recogniseModel(DeviceState& dev, std::string& name);
 
 }  // namespace quilm

@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "link/Command.h"
 #include "link/Tokenizer.h"
 
 namespace quilm {
 
 struct App;
-
-inline constexpr int kCommandMax = 127;
 
 struct LinkIo {
   std::string txBuf;  // text of the last command built

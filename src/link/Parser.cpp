@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "app/App.h"
 #include "clock/Clock.h"
 #include "files/Profiles.h"
 #include "link/Link.h"
+#include "link/Reply.h"
 
 namespace quilm {
 
@@ -14,9 +18,9 @@ namespace {
 // More than a megabyte of one line without a carriage return is no reply; stop dropping.
 constexpr int kDropChunksMax = 1024;
 
-void identification(App& app, Tokenizer& tk) {
-  app.dev.eId = tk.isString();
-  app.dev.eDeviceName = tk.isString();
+void identification(App& app, Identification& reply) {
+  app.dev.eId = std::move(reply.id);
+  app.dev.eDeviceName = std::move(reply.name);
   updateDeviceName(app);
   updateId(app);
   if (app.dev.prevDeviceId != app.dev.currDeviceId) {
@@ -25,23 +29,18 @@ void identification(App& app, Tokenizer& tk) {
   }
 }
 
-void status(App& app, Tokenizer& tk) {
-  const std::int32_t length = tk.isNumber();
-  const auto interval = tk.nextToken();
-  const char unit = tk.isCharacter();
-  const auto high = static_cast<std::uint32_t>(tk.isHexNumber());
-  const auto low = static_cast<std::uint32_t>(tk.isHexNumber());
+void status(App& app, const Status& reply) {
   // A status without its interval is cut short: taking it would time the records with a
   // made-up interval. Leaving the status unreceived makes the scheduler ask again.
-  if (!interval) return;
-  app.dev.eLength = length;
-  app.dev.eSampleRate = sampleRateValue(interval);
-  app.dev.eUnit = unit;
-  app.dev.eSampleTime = log2Pc(high * 65536U + low, app.dev.eVersion, app.clock);
+  if (!reply.complete()) return;
+  app.dev.eLength = reply.length;
+  app.dev.eSampleRate = sampleRateValue(*reply.interval);
+  app.dev.eUnit = reply.unit;
+  app.dev.eSampleTime = log2Pc(reply.high * 65536U + reply.low, app.dev.eVersion, app.clock);
   updateSchedule(app);
 }
 
-void data(App& app, Tokenizer& tk) {
+void data(App& app, const DataRecord& reply) {
   LinkState& link = app.link;
   if (!link.fDownloadNow) {
     // Records while no download runs: tell the logger to stop.
@@ -50,33 +49,30 @@ void data(App& app, Tokenizer& tk) {
     return;
   }
   if (!link.keyEnd) {
-    const int count = std::clamp(LOGGER_DATANUM(app.dev.currDeviceId), 0, 3);
     std::array<std::int32_t*, 3> values{&app.dev.eValue1, &app.dev.eValue2, &app.dev.eValue3};
-    for (int k = 0; k < count; ++k)
-      *values[static_cast<std::size_t>(k)] = tk.isNumber();
+    for (int k = 0; k < reply.count; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      *values[at] = reply.values[at];
+    }
+    app.dev.eValueWhole = reply.whole;
   }
   link.fRecvD = kDownloadSilenceTicks;
   if (!link.keyEnd) updatePoint(app);
 }
 
-// keyTempCali 4: the calibration window asked to read the values.
-constexpr std::uint8_t kCaliReadSent = 4;
-
-void calibration(App& app, Tokenizer& tk) {
-  const int index = app.dev.currDeviceId;
+void calibration(App& app, CalibrationReply& reply) {
   const bool readBack = app.link.keyTempCali == kCaliReadSent;
-  if (hasAbility(index, kTempCalibration)) {
-    for (auto& v : app.cali.tempCaliData)
-      v = tk.isNumber();
+  if (reply.temperature) {
+    app.cali.tempCaliData = *reply.temperature;
     if (readBack) {
       SetTempCaliInput(app);
       app.ui.showPanel(app.win.idTempCali);
     } else {
       CheckTempCaliArray(app);
     }
-  } else if (hasAbility(index, kRhCalibration)) {
-    app.cali.rhCaliZstr = tk.isString();
-    app.cali.rhCaliSstr = tk.isString();
+  } else if (reply.humidity) {
+    app.cali.rhCaliZstr = std::move(reply.humidity->first);
+    app.cali.rhCaliSstr = std::move(reply.humidity->second);
     if (readBack) {
       SetRhCaliInput(app);
       app.ui.showPanel(app.win.idRhCali);
@@ -84,13 +80,12 @@ void calibration(App& app, Tokenizer& tk) {
       CheckRhCali(app);
     }
   }
-  app.link.keyTempCali = 0;
+  app.link.keyTempCali = kCaliIdle;
 }
 
-void setupLock(App& app, Tokenizer& tk) {
-  const std::int32_t locked = tk.isNumber();
+void setupLock(App& app, const SetupLock& reply) {
   app.link.gFlag |= kFlagControlsSet;
-  if (locked == 1) {
+  if (reply.locked == 1) {
     SetLoggerDisable(app);
   } else {
     SetLoggerEnable(app);
@@ -141,30 +136,17 @@ void eiPaser(App& app) {
   const char first = rx.rxBuf[0];
   if (rx.rxLen == 1 && first != '>') return;
 
-  Tokenizer tk(rx);
-  char keyword = tk.isCommand(true);
-  for (;;) {
-    switch (keyword) {
-      case 'i':
-        identification(app, tk);
-        break;
-      case 'm':
-        status(app, tk);
-        break;
-      case 'd':
-        data(app, tk);
-        break;
-      case 'r':
-        calibration(app, tk);
-        break;
-      case 't':
-        setupLock(app, tk);
-        break;
-      default:  // the prompt, and tokens that are no keyword
-        break;
-    }
-    if (tk.endOfLine()) break;
-    keyword = tk.isCommand();
+  for (Reply& reply : parseReply(rx, app.dev.currDeviceId)) {
+    std::visit(
+        [&app](auto& r) {
+          using T = std::decay_t<decltype(r)>;
+          if constexpr (std::is_same_v<T, Identification>) identification(app, r);
+          if constexpr (std::is_same_v<T, Status>) status(app, r);
+          if constexpr (std::is_same_v<T, DataRecord>) data(app, r);
+          if constexpr (std::is_same_v<T, CalibrationReply>) calibration(app, r);
+          if constexpr (std::is_same_v<T, SetupLock>) setupLock(app, r);
+        },
+        reply);
   }
 
   LinkState& link = app.link;

@@ -228,6 +228,7 @@ const Rule kMessage[] = {
     {"WARN22", Apply::None, warn(22)},
     {"WARN23", Apply::None, warn(23)},
     {"DownloadCut", Apply::None, line(&Texts::wDownloadCut)},
+    {"DownloadDamaged", Apply::None, line(&Texts::wDownloadDamaged)},
     {"HelpMissing", Apply::None, line(&Texts::wHelpMissing)},
 };
 

@@ -59,6 +59,9 @@ struct Texts {
   // Message line when a download brought more records than the store holds; the
   // record store shows an English text while this is empty.
   std::string wDownloadCut;
+  // Follows the count of records that arrived with a value missing or garbled, at the end
+  // of a download; likewise English while empty.
+  std::string wDownloadDamaged;
   // Text of the box shown when the help document cannot be opened.
   std::string wHelpMissing;
 };

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/App.h"
 #include "local/Numbers.h"
 
 namespace quilm {
@@ -108,6 +107,15 @@ void CalcTempCaliArray(std::array<std::int32_t, 5>& values) {
   values[0] = clampToInt32(v1 + roundedQuotient(-30 * (v2 - v1), 35));
 }
 
+std::array<std::int32_t, 5> tempCaliFromInputs(double value1, double value2, double value3) {
+  std::array<std::int32_t, 5> values{};
+  values[1] = clampToInt32(truncToInt64(value1));
+  values[2] = clampToInt32(truncToInt64(value2));
+  values[3] = clampToInt32(truncToInt64(value3));
+  CalcTempCaliArray(values);
+  return values;
+}
+
 int JudgeValStr(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -115,46 +123,6 @@ int JudgeValStr(std::string_view text) {
     if (!ok) return 1;
   }
   return 0;
-}
-
-void SetTempCaliInput(App& app) {
-  const auto& data = app.cali.tempCaliData;
-  app.ui.setNumber(Ctl::TempCaliValue1, data[1]);
-  app.ui.setNumber(Ctl::TempCaliValue2, data[2]);
-  app.ui.setNumber(Ctl::TempCaliValue3, data[3]);
-}
-
-void CheckTempCaliArray(App& app) {
-  std::array<std::int32_t, 5> typed{};
-  typed[1] = clampToInt32(truncToInt64(app.ui.number(Ctl::TempCaliValue1)));
-  typed[2] = clampToInt32(truncToInt64(app.ui.number(Ctl::TempCaliValue2)));
-  typed[3] = clampToInt32(truncToInt64(app.ui.number(Ctl::TempCaliValue3)));
-  CalcTempCaliArray(typed);
-  if (typed == app.cali.tempCaliData) {
-    sendUserMessage(app, app.tx.msg[16]);
-  } else {
-    sendWarnMessage(app, app.tx.warn[17]);
-  }
-}
-
-void SetRhCaliInput(App& app) {
-  app.ui.setText(Ctl::RhCaliZero, app.cali.rhCaliZstr);
-  app.ui.setText(Ctl::RhCaliSpan, app.cali.rhCaliSstr);
-}
-
-void CheckRhCali(App& app) {
-  const auto differs = [](double typed, double reported) {
-    return typed > reported + 0.000001 || typed < reported - 0.000001;
-  };
-  const bool zeroDiffers =
-      differs(leadingNumber(app.ui.text(Ctl::RhCaliZero)), leadingNumber(app.cali.rhCaliZstr));
-  const bool spanDiffers =
-      differs(leadingNumber(app.ui.text(Ctl::RhCaliSpan)), leadingNumber(app.cali.rhCaliSstr));
-  if (zeroDiffers || spanDiffers) {
-    sendWarnMessage(app, app.tx.warn[17]);
-  } else {
-    sendUserMessage(app, app.tx.msg[16]);
-  }
 }
 
 }  // namespace quilm

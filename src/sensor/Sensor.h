@@ -8,8 +8,6 @@
 
 namespace quilm {
 
-struct App;
-
 inline constexpr double Rp = 511000.0;
 inline constexpr double Rp100 = 5110.0;
 
@@ -29,12 +27,10 @@ std::int32_t countToOhms(std::int32_t count);
 std::int32_t ohmsToCount(std::int32_t ohms);
 
 void CalcTempCaliArray(std::array<std::int32_t, 5>& values);
+// The five calibration values that the window's three inputs give (whole numbers,
+// clamped to 32 bits; the outer two derived).
+std::array<std::int32_t, 5> tempCaliFromInputs(double value1, double value2, double value3);
 // 0 when `text` is only digits and points with an optional leading minus, else 1.
 int JudgeValStr(std::string_view text);
-
-void SetTempCaliInput(App& app);
-void CheckTempCaliArray(App& app);
-void SetRhCaliInput(App& app);
-void CheckRhCali(App& app);
 
 }  // namespace quilm

@@ -7,6 +7,8 @@
 
 #include "app/App.h"
 #include "clock/Clock.h"
+#include "views/ChartSeries.h"
+#include "views/CursorReadout.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -14,11 +16,7 @@ namespace quilm {
 namespace {
 
 constexpr Ctl kChart = Ctl::MonitorChart;
-constexpr int kReadoutMax = 79;
 constexpr int kTimeLabels = 11;
-
-// Channels drawn per layout, in drawing order; -1 ends the list.
-constexpr int kLayoutChannels[4][3] = {{0, -1, -1}, {0, 2, -1}, {0, 1, -1}, {0, 1, 2}};
 
 Axis channelAxis(int channel) {
   return channel == 2 ? Axis::Right : Axis::Left;
@@ -41,22 +39,9 @@ int layoutOf(const App& app) {
   return layout >= 0 && layout <= 3 ? layout : 0;
 }
 
-// Records of `channel` that exist: the recording, cut to what the column can hold.
-int recordsIn(const App& app, std::span<const double> column) {
-  const auto n = std::min<std::size_t>(column.size(), app.chart.tmpValArray.size());
-  return std::clamp(app.store.loggedLength, 0, static_cast<int>(n));
-}
-
 bool holdsRecord(const App& app, int index) {
   return index >= 0 && index < app.store.loggedLength &&
          static_cast<std::size_t>(index) < app.store.rtcPtr.size();
-}
-
-// A value of the record under a cursor; a column the layout lacks reads as absent.
-double valueAt(const App& app, int channel, int index) {
-  const auto column = channelColumn(app.store, channel);
-  if (index < 0 || static_cast<std::size_t>(index) >= column.size()) return kAbsentValue;
-  return column[static_cast<std::size_t>(index)];
 }
 
 void setDateTime(App& app, int index) {
@@ -98,65 +83,38 @@ void updateTemperatureChart(App& app) {
     ui.setAxisAuto(kChart, Axis::Left);
   }
 
-  for (const int channel : kLayoutChannels[layoutOf(app)]) {
-    if (channel >= 0) updateChannelChart(app, channel);
+  for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
+    if (hasChannel(app.dev.currDeviceId, channel)) updateChannelChart(app, channel);
   }
   updateCursorLocation(app);
 }
 
 void updateChannelChart(App& app, int channel) {
   if (channel < 0 || channel > 2) return;
-  const auto column = channelColumn(app.store, channel);
-  const int count = recordsIn(app, column);
   auto& values = app.chart.tmpValArray;
-  auto& flags = app.chart.chartFlag;
-
-  double last = 0.0;
-  int lead = 0;
-  bool any = false;
-  for (int i = 0; i < count; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double v = column[k];
-    if (v <= kAbsentValue) {
-      values[k] = v;
-      flags[k] = 0;
-      last = v;
-      any = true;
-    } else {
-      values[k] = last;
-      flags[k] = 1;
-      if (i == lead) ++lead;
-    }
-  }
-  if (!any) return;
-  std::fill_n(values.begin(), lead, values[static_cast<std::size_t>(lead)]);
-
-  const int offset = app.chart.chartOffset;
-  const int n = std::min(disLength(app), count - offset);
-  if (offset < 0 || n < 1) return;
+  const SeriesWindow window = chartSeries(app.store, channel, app.chart.chartOffset,
+                                          app.chart.chartGain, values, app.chart.chartFlag);
+  if (window.count < 1) return;
 
   const Axis axis = channelAxis(channel);
   const int color = kChannelColors[channel];
-  const auto first = static_cast<std::size_t>(offset);
-  for (int k = 0; k < n; ++k) {
-    const auto at = first + static_cast<std::size_t>(k);
-    if (flags[at] != 0) {
+  for (int k = 0; k < window.count; ++k) {
+    const auto at = window.first + static_cast<std::size_t>(k);
+    if (app.chart.chartFlag[at] != 0) {
       app.ui.plotPoint(kChart, k, values[at], Marker::Cross, kErrorMarkColor, axis);
     }
   }
   const PlotStyle style{color, Marker::Dot, true, axis};
-  app.ui.plotY(kChart, std::span<const double>(values).subspan(first, static_cast<std::size_t>(n)),
-               style);
-  app.ui.plotText(kChart, 0.0, static_cast<float>(values[first]), channelName(app, channel), color,
-                  axis);
+  app.ui.plotY(
+      kChart,
+      std::span<const double>(values).subspan(window.first, static_cast<std::size_t>(window.count)),
+      style);
+  app.ui.plotText(kChart, 0.0, static_cast<float>(values[window.first]), channelName(app, channel),
+                  color, axis);
 }
 
 int disLength(const App& app) {
-  const ChartState& c = app.chart;
-  if (app.store.loggedLength < c.chartOffset + c.chartGain) {
-    return app.store.loggedLength - c.chartOffset;
-  }
-  return c.chartGain;
+  return windowLength(app.store.loggedLength, app.chart.chartOffset, app.chart.chartGain);
 }
 
 void xLabelString(App& app) {
@@ -213,32 +171,10 @@ void updateCursorLocation(App& app) {
 
 std::string BuildCursorValstr(App& app, int layout, int index) {
   const bool fahrenheit = app.dev.eUnit == 'F' || app.dev.eUnit == 'f';
-  const std::string& degree = app.tx.wDegree[fahrenheit ? 1 : 0];
-  const std::string& rhUnit = app.tx.wRhUnit;
-  const bool twoTemps = layout == 2 || layout == 3;
-  const bool humidity = layout == 1 || layout == 3;
-
-  char head[32];
-  std::snprintf(head, sizeof head, twoTemps ? "#%5d T1=" : "#%5d T=", index + 1);
-  std::string out = head + BuildValStr(valueAt(app, 0, index), degree);
-  if (twoTemps) out += " T2=" + BuildValStr(valueAt(app, 1, index), degree);
-  if (humidity) out += " RH=" + BuildValStr(valueAt(app, 2, index), rhUnit);
-  out += " " + app.chart.rtcDate + " " + app.chart.rtcTime;
-  if (out.size() > kReadoutMax) out.resize(kReadoutMax);
-  return out;
-}
-
-std::string BuildValStr(double value, std::string_view unit) {
-  char buf[64];
-  if (value <= kAbsentValue || std::isnan(value)) {
-    // Measurements are tenths; anything wider than the buffer is no measurement.
-    const int n = std::snprintf(buf, sizeof buf, "%5.1f", value);
-    if (n < 0 || n >= static_cast<int>(sizeof buf)) return "*****" + std::string(unit) + " ";
-    return buf + std::string(unit) + " ";
-  }
-  const double code = std::min(std::trunc(value - kAbsentValue), static_cast<double>(INT_MAX));
-  std::snprintf(buf, sizeof buf, "E%02d ", static_cast<int>(code));
-  return buf;
+  const Layout shown = layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
+  return cursorReadout(
+      app.store, shown, index,
+      {app.tx.wDegree[fahrenheit ? 1 : 0], app.tx.wRhUnit, app.chart.rtcDate, app.chart.rtcTime});
 }
 
 void ClearTemperatureChart(App& app) {
@@ -249,7 +185,7 @@ void GetLogMaxMinVal(App& app, float t1, float t2, float rh) {
   const float values[3] = {t1, t2, rh};
   for (std::size_t c = 0; c < 3; ++c) {
     const float v = values[c];
-    if (!(v < static_cast<float>(kAbsentValue))) continue;
+    if (!countsForStatistics(v)) continue;
     if (v > app.chart.lpMaxVal[c]) app.chart.lpMaxVal[c] = v;
     if (v < app.chart.lpMinVal[c]) app.chart.lpMinVal[c] = v;
   }

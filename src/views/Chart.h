@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "views/CursorReadout.h"
+
 namespace quilm {
 
 struct App;
@@ -34,7 +36,6 @@ int disLength(const App& app);
 void xLabelString(App& app);
 void updateCursorLocation(App& app);
 std::string BuildCursorValstr(App& app, int layout, int index);
-std::string BuildValStr(double value, std::string_view unit);
 void ClearTemperatureChart(App& app);
 void GetLogMaxMinVal(App& app, float t1, float t2, float rh);
 int mDataChartCallBack(App& app, const UiEvent& event);

@@ -42,10 +42,6 @@ void adaptRangeList(Ui& ui, ChartSpan span) {
   }
 }
 
-// Forgets the logger and the recording, as the chart title's reset does.
-constexpr std::uint8_t kKeepOnReset = static_cast<std::uint8_t>(
-    ~(kFlagIdentified | kFlagStatus | kFlagUnsaved | kFlagLockQuerySent | kFlagControlsSet));
-
 int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
   if (event.event != Event::Commit) return 0;
   Ui& ui = app.ui;
@@ -77,9 +73,8 @@ void getDisplayControlSetting(App& app) {
 void updatePanelMonitor(App& app) {
   Ui& ui = app.ui;
   const int index = app.dev.currDeviceId;
-  ValPtrInit(app, index);
-  const int layout = LOGGER_TYPE(index);
-  const bool humidity = layout == 1 || layout == 3;
+  ValPtrInit(app.store, index);
+  const bool humidity = hasChannel(index, kChannelRh);
   ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
   ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
   adaptRangeList(ui, catalogueRow(index).chartSpan);
@@ -125,7 +120,7 @@ int tTitle1CallBack(App& app, const UiEvent& event) {
   if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
     return 0;
   }
-  app.link.gFlag &= kKeepOnReset;
+  app.link.gFlag &= kMaskNewRecording;
   SetLoggerDisable(app);
   app.ui.setText(Ctl::MonitorId, "ID=");
   app.ui.setText(Ctl::MonitorStatus, "");

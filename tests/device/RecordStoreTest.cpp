@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "link/serial/FakeSerial.h"
+#include "support/AppFixture.h"
 
 namespace quilm {
 namespace {
@@ -16,15 +14,11 @@ constexpr std::int32_t errorToken(int n) {
   return 100000 + 10 * n;
 }  // "E"n as the parser reads it
 
-class RecordStoreTest : public ::testing::Test {
+class RecordStoreTest : public testing::AppFixture {
  protected:
   RecordStoreTest() {
-    ui.loadPanel(PanelId::Monitor);
+    loadWindows({PanelId::Monitor});
     app.tx.wPoints = "points";
-    for (int i = 1; i < 17; ++i)
-      app.tx.msg[i] = "msg" + std::to_string(i);
-    for (int i = 1; i < 24; ++i)
-      app.tx.warn[i] = "warn" + std::to_string(i);
     app.ui.insertListItem(Ctl::MonitorRange, -1, "1k", 1000);
     useModel(1);
   }
@@ -32,7 +26,7 @@ class RecordStoreTest : public ::testing::Test {
   void useModel(int index, char unit = 'C') {
     app.dev.currDeviceId = index;
     app.dev.eUnit = unit;
-    ValPtrInit(app, index);
+    ValPtrInit(app.store, index);
   }
 
   void record(std::int32_t v1, std::int32_t v2 = 0, std::int32_t v3 = 0) {
@@ -49,14 +43,7 @@ class RecordStoreTest : public ::testing::Test {
     return 64000 + 8 * static_cast<long>(column.data() - app.store.values.data());
   }
 
-  std::string message() const { return ui.text(Ctl::MonitorMessage); }
-  int messageColor() const { return ui.textColor(Ctl::MonitorMessage); }
   int plotCount() const { return static_cast<int>(ui.control(Ctl::MonitorChart).plots.size()); }
-
-  MemoryUi ui;
-  FakeSerial serial;
-  FixedClock clock;
-  App app{ui, serial, clock, "."};
 };
 
 TEST_F(RecordStoreTest, ColumnsFollowTheLayoutOfTheModel) {
@@ -94,7 +81,7 @@ TEST_F(RecordStoreTest, RepartitioningKeepsTheDataAndClearingKeepsTheCount) {
   EXPECT_DOUBLE_EQ(app.store.vTemPtr[0], 23.50001);
   EXPECT_EQ(app.store.loggedLength, 1);
 
-  clearLoggedData(app);
+  clearLoggedData(app.store);
   EXPECT_EQ(app.store.loggedLength, 1);
   for (std::uint32_t t : app.store.rtc)
     ASSERT_EQ(t, 0U);
@@ -126,7 +113,7 @@ TEST_F(RecordStoreTest, RecordsAreConvertedPerModel) {
       {13, 'C', 215, errorToken(3), 456, 21.50001, 10003.00001, 45.60001},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "index " << c.index << " raw " << c.v1);
+    SCOPED_TRACE(::testing::Message() << "index " << c.index << " raw " << c.v1);
     useModel(c.index, c.unit);
     app.store.loggedLength = 0;
     record(c.v1, c.v2, c.v3);
@@ -209,7 +196,7 @@ TEST_F(RecordStoreTest, RecordsBeyondTheCapacityAreDroppedAndTheCutIsReported) {
     SCOPED_TRACE(c.index);
     useModel(c.index);
     app.store.loggedLength = 0;
-    clearLoggedData(app);
+    clearLoggedData(app.store);
     for (int i = 0; i < c.capacity; ++i)
       record(100, 200, 300);
     // Whatever follows the last column of the layout must stay as it was.
@@ -249,7 +236,7 @@ TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {
           {0, 5, 5, 0, true},  // no values per record: judged without dividing by zero
       };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "index " << c.index << " records " << c.records);
+    SCOPED_TRACE(::testing::Message() << "index " << c.index << " records " << c.records);
     useModel(c.index);
     ui.clearPopups();
     app.store.loggedLength = 0;

@@ -2,31 +2,17 @@
 // port open, the texts the link shows filled with recognisable words.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
+#include "support/AppFixture.h"
 
 namespace quilm::testing {
 
-class LinkFixture : public ::testing::Test {
+class LinkFixture : public AppFixture {
  protected:
-  LinkFixture() : app(ui, serial, clock, ::testing::TempDir()) {
-    app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
-    app.win.idSetLogger = ui.loadPanel(PanelId::SetLogger);
-    app.win.idTempCali = ui.loadPanel(PanelId::TempCali);
-    app.win.idRhCali = ui.loadPanel(PanelId::RhCali);
-    for (int n = 1; n < static_cast<int>(app.tx.msg.size()); ++n) {
-      app.tx.msg[static_cast<std::size_t>(n)] = "msg" + std::to_string(n);
-    }
-    for (int n = 1; n < static_cast<int>(app.tx.warn.size()); ++n) {
-      app.tx.warn[static_cast<std::size_t>(n)] = "warn" + std::to_string(n);
-    }
+  LinkFixture() {
+    loadWindows({PanelId::Monitor, PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali});
     EXPECT_EQ(openLinkPort(app), 0);
   }
 
@@ -55,11 +41,6 @@ class LinkFixture : public ::testing::Test {
     app.dev.currDeviceId = index;
     app.link.gFlag |= kFlagIdentified | kFlagStatus | kFlagLockQuerySent | kFlagControlsSet;
   }
-
-  MemoryUi ui;
-  FakeSerial serial;
-  FixedClock clock{LocalTime{2024, 5, 17, 10, 20, 30}};
-  App app;
 };
 
 }  // namespace quilm::testing

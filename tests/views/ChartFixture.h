@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
 #include "clock/Clock.h"
-#include "link/serial/FakeSerial.h"
+#include "support/AppFixture.h"
 
 namespace quilm {
 
@@ -19,13 +17,13 @@ inline double errorValue(int n) {
   return 10000.0 + n + kValueBias;
 }
 
-class ChartFixture : public ::testing::Test {
+class ChartFixture : public testing::AppFixture {
  protected:
   static constexpr std::uint32_t kStart = 700000000;
   static constexpr std::uint32_t kRate = 60;
 
   ChartFixture() {
-    ui.loadPanel(PanelId::Monitor);
+    loadWindows({PanelId::Monitor});
     app.tx.wTemperature = "Air";
     app.tx.wTemperature2 = "Ext";
     app.tx.wHumidity = "Hum";
@@ -33,10 +31,6 @@ class ChartFixture : public ::testing::Test {
     app.tx.wTemperature2_KBX22 = "T2";
     app.tx.wDegree = {"C", "F"};
     app.tx.wRhUnit = "%";
-    for (int i = 1; i < 17; ++i)
-      app.tx.msg[i] = "msg" + std::to_string(i);
-    for (int i = 1; i < 24; ++i)
-      app.tx.warn[i] = "warn" + std::to_string(i);
     // The panel layout's six ranges.
     for (int range : {100, 250, 500, 1000, 2000, 4000}) {
       ui.insertListItem(Ctl::MonitorRange, -1, std::to_string(range), range);
@@ -47,8 +41,8 @@ class ChartFixture : public ::testing::Test {
   // one record a minute from kStart.
   void load(int index, const std::vector<std::array<double, 3>>& rows) {
     app.dev.currDeviceId = index;
-    ValPtrInit(app, index);
-    clearLoggedData(app);
+    ValPtrInit(app.store, index);
+    clearLoggedData(app.store);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (int c = 0; c < 3; ++c) {
         auto column = channelColumn(app.store, c);
@@ -98,11 +92,6 @@ class ChartFixture : public ::testing::Test {
   std::string timeOf(int index) const {
     return cRtc2Rtc(kStart + static_cast<std::uint32_t>(index) * kRate, app.local.dateOrder).time;
   }
-
-  MemoryUi ui;
-  FakeSerial serial;
-  FixedClock clock;
-  App app{ui, serial, clock, "."};
 };
 
 }  // namespace quilm

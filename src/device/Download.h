@@ -1,0 +1,17 @@
+// The download: storing each data record as it arrives, the end-of-download verdict, and
+// the main window's Start and Stop buttons.
+#pragma once
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+// Takes the record in dev.eValue1..3 (dev.eValueWhole telling which arrived whole) into
+// the download recording, and shows the progress.
+void updatePoint(App& app);
+void updateAllPoint(App& app);
+int cStartCallBack(App& app, const UiEvent& event);
+int cEndCallBack(App& app, const UiEvent& event);
+
+}  // namespace quilm
