@@ -162,6 +162,8 @@ bool hasChannel(int index, int channel) {
 }
 
 bool layoutHasChannel(Layout layout, int channel) {
+  // A layout value from outside the four (say, a corrupt file) records nothing.
+  if (layout > L::TempTempRh) return false;
   switch (channel) {
     case kChannelTemp:
       return true;

@@ -49,11 +49,6 @@ std::span<const int> layoutChannels(Layout layout) {
   return {};
 }
 
-bool layoutHasChannel(Layout layout, int channel) {
-  const auto channels = layoutChannels(layout);
-  return std::find(channels.begin(), channels.end(), channel) != channels.end();
-}
-
 int tableColumnOf(Layout layout, int channel) {
   // The list order is also the column order: the humidity follows the temperatures.
   const auto channels = layoutChannels(layout);

@@ -37,9 +37,6 @@ TablePageSpan tablePage(int cursor1X, int loggedLength);
 // Channels of a layout in the order the channel lists offer them
 // (0 first temperature, 1 second temperature, 2 humidity); empty for an unknown layout.
 std::span<const int> layoutChannels(Layout layout);
-// Whether the layout records `channel`: a marking or statistics choice of a channel the
-// current layout lacks is refused, so nothing of a missing column is read.
-bool layoutHasChannel(Layout layout, int channel);
 // 1-based table column of `channel` in the layout (4, 5 or 6); 0 when the layout lacks it.
 int tableColumnOf(Layout layout, int channel);
 // Columns the table shows: number, date and time, and one per channel of the layout.
