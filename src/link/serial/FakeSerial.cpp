@@ -13,6 +13,8 @@ void FakeSerial::receive(std::string_view bytes) {
 void FakeSerial::deliver() {
   while (pendingLines_ > 0 && callback_ && openPort_ != 0) {
     --pendingLines_;
+    // As on a real port: an earlier call may have read the line already.
+    if (input_.find('\r') == std::string::npos) continue;
     callback_(openPort_);
   }
   pendingLines_ = 0;
