@@ -112,12 +112,28 @@ void IniDocument::parse(std::string_view text) {
 }
 
 bool IniDocument::writeFile(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  const std::string t = text();
-  out.write(t.data(), static_cast<std::streamsize>(t.size()));
-  out.close();
-  return !out.fail();
+  // Written beside the target and moved over it, so a full disk or a crash midway leaves
+  // the old file whole rather than a truncated one.
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string t = text();
+    out.write(t.data(), static_cast<std::streamsize>(t.size()));
+    out.close();
+    std::error_code ec;
+    if (out.fail()) {
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 std::string IniDocument::text() const {

@@ -229,6 +229,14 @@ TEST(IniDocument, FilesRoundTripAndMissingFilesFail) {
   EXPECT_FALSE(missing.readFile((dir / "absent.ini").string()));
   EXPECT_EQ(missing.sectionCount(), 0);
   EXPECT_FALSE(missing.readFile(dir.string()));  // a folder is no file
+
+  // A write that cannot finish leaves what was there and no stray file beside it.
+  const auto folder = dir / "taken";
+  std::filesystem::create_directories(folder / "inside");
+  EXPECT_FALSE(doc.writeFile(folder.string()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(folder.string() + ".tmp"));
+  EXPECT_FALSE(doc.writeFile((dir / "absent" / "profile.ini").string()));
   std::filesystem::remove_all(dir);
 }
 
