@@ -1,6 +1,7 @@
 // The in-memory port and the real run-time on a pseudo-terminal must read the same bytes
 // into the same lines at every buffer boundary, or the tests on the in-memory port prove
 // nothing about the program.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,18 +44,26 @@ std::vector<std::string> replyLines(Serial& serial) {
 // Runs `read` on the in-memory port and on the pseudo-terminal with the same bytes.
 class BothPorts : public test::PtyTest {
  protected:
+  enum class Device { Stays, Vanishes };
+
   template <typename Read>
   void expectOnBoth(const std::string& bytes, const Read& read,
-                    const std::vector<std::string>& expected) {
+                    const std::vector<std::string>& expected, Device device = Device::Stays) {
     FakeSerial fake;
     ASSERT_EQ(fake.open(kPort, LineSettings{}, 1024, 1024), 0);
     fake.receive(bytes);
+    if (device == Device::Vanishes) fake.hangUp();
     EXPECT_EQ(read(static_cast<Serial&>(fake)), expected) << "in memory";
 
     serial->setTimeout(kPort, 0.2);
     send(bytes);
     ASSERT_TRUE(test::runUntil(
         [&] { return serial->inQueueLength(kPort) == static_cast<int>(bytes.size()); }));
+    if (device == Device::Vanishes) {
+      ::close(master);
+      master = -1;
+      ASSERT_TRUE(test::runUntil([&] { return !serial->isOpen(kPort); }));
+    }
     EXPECT_EQ(read(static_cast<Serial&>(*serial)), expected) << "on the pseudo-terminal";
   }
 };
@@ -132,6 +141,28 @@ INSTANTIATE_TEST_SUITE_P(
             "full buffer mid-line", "abcdef\r", {2, 2, 2, 2}, {"ab", "cd", "ef", "", "left 0"}},
         ReadCase{"empty buffer reads nothing", "ab\r", {0, 8}, {"", "ab", "left 0"}},
         ReadCase{"zero bytes are kept", "a\0\0b\r\0"s, {8}, {"a\0\0b"s, "left 1"}}));
+
+// The cable is pulled after a download's last lines came: they must still be read.
+TEST_F(BothPorts, WhatCameBeforeAHangUpIsStillRead) {
+  const auto readAfterHangUp = [](Serial& port) {
+    std::vector<std::string> got;
+    got.push_back(port.isOpen(kPort) ? "open" : "closed");
+    got.push_back(port.takeHangUp(kPort) ? "hang-up" : "no hang-up");
+    for (int i = 0; i < 4; ++i) {
+      std::array<char, 16> buffer{};
+      const int n = port.readTerm(kPort, buffer, '\r');
+      got.push_back(n < 0 ? "<error>" : std::string(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    got.push_back("left " + std::to_string(port.inQueueLength(kPort)));
+    got.push_back(port.takeHangUp(kPort) ? "hang-up" : "no hang-up");
+    got.push_back(port.write(kPort, "I\r") < 0 ? "not written" : "written");
+    return got;
+  };
+  expectOnBoth(
+      "a\rb\rpart", readAfterHangUp,
+      {"closed", "hang-up", "a", "b", "part", "<error>", "left 0", "no hang-up", "not written"},
+      Device::Vanishes);
+}
 
 }  // namespace
 }  // namespace quilm
