@@ -58,8 +58,9 @@ class Serial {
   virtual int write(int port, std::string_view bytes) = 0;
   virtual std::string errorString(int code) const = 0;
   // True once after the device behind an open port vanished (cable pulled, peer hung
-  // up). The port then counts as closed; the run-time opens it again by itself on a
-  // later write once the device is back.
+  // up). The port then counts as closed, but what had arrived stays readable (reading past
+  // it is an error); the run-time opens it again by itself on a later write once the device
+  // is back.
   virtual bool takeHangUp(int port) = 0;
 };
 
