@@ -83,7 +83,8 @@ void IniDocument::parse(std::string_view text) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
-  Section* current = nullptr;
+  // An index, not a pointer: a new section may move the others.
+  std::optional<std::size_t> current;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view raw = text.substr(0, end);
@@ -96,35 +97,43 @@ void IniDocument::parse(std::string_view text) {
       const std::size_t close = line.rfind(']');
       // Anything after the closing bracket makes it no header; trim() already took blanks.
       if (close == std::string_view::npos || close + 1 != line.size()) continue;
-      const std::string_view name = trim(line.substr(1, close - 1));
-      current = findSection(name);
-      if (current == nullptr) {
-        Section s;
-        s.name = std::string(name);
-        const auto at = std::lower_bound(
-            sections_.begin(), sections_.end(), name,
-            [](const Section& a, std::string_view n) { return nameLess(a.name, n); });
-        current = &*sections_.insert(at, std::move(s));
-      }
+      // Only LF ends a line, so a stray CR stays part of the name, as the file says.
+      current = sectionIndex(trim(line.substr(1, close - 1)));
       continue;
     }
 
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || current == nullptr) continue;
+    if (eq == std::string_view::npos || !current) continue;
     const std::string_view name = trim(line.substr(0, eq));
     const std::string_view value = trim(line.substr(eq + 1));
     if (name.empty() || value.empty()) continue;
-    putRaw(current->name, name, value);
+    setItem(sections_.at(*current), name, value);
   }
 }
 
 bool IniDocument::writeFile(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  const std::string t = text();
-  out.write(t.data(), static_cast<std::streamsize>(t.size()));
-  out.close();
-  return !out.fail();
+  // Written beside the target and moved over it, so a full disk or a crash midway leaves
+  // the old file whole rather than a truncated one.
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string t = text();
+    out.write(t.data(), static_cast<std::streamsize>(t.size()));
+    out.close();
+    std::error_code ec;
+    if (out.fail()) {
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 std::string IniDocument::text() const {
@@ -187,25 +196,32 @@ std::optional<long> IniDocument::getInt(std::string_view section, std::string_vi
 }
 
 void IniDocument::putRaw(std::string_view section, std::string_view name, std::string_view value) {
-  const std::string sectionName = oneLine(section);
-  Section* s = findSection(sectionName);
-  if (s == nullptr) {
-    const auto at = std::lower_bound(
-        sections_.begin(), sections_.end(), sectionName,
-        [](const Section& a, const std::string& n) { return nameLess(a.name, n); });
-    s = &*sections_.insert(at, Section{sectionName, {}});
+  const std::size_t index = sectionIndex(oneLine(section));
+  setItem(sections_.at(index), oneLine(name), oneLine(value));
+}
+
+std::size_t IniDocument::sectionIndex(std::string_view section) {
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (sameName(sections_[i].name, section)) return i;
   }
-  const std::string itemName = oneLine(name);
-  for (Item& i : s->items) {
-    if (sameName(i.name, itemName)) {
-      i.value = oneLine(value);
+  const auto at =
+      std::lower_bound(sections_.begin(), sections_.end(), section,
+                       [](const Section& a, std::string_view n) { return nameLess(a.name, n); });
+  const auto inserted = sections_.insert(at, Section{std::string(section), {}});
+  return static_cast<std::size_t>(inserted - sections_.begin());
+}
+
+void IniDocument::setItem(Section& section, std::string_view name, std::string_view value) {
+  for (Item& i : section.items) {
+    if (sameName(i.name, name)) {
+      i.value = std::string(value);
       return;
     }
   }
   const auto at =
-      std::lower_bound(s->items.begin(), s->items.end(), itemName,
-                       [](const Item& a, const std::string& n) { return nameLess(a.name, n); });
-  s->items.insert(at, Item{itemName, oneLine(value)});
+      std::lower_bound(section.items.begin(), section.items.end(), name,
+                       [](const Item& a, std::string_view n) { return nameLess(a.name, n); });
+  section.items.insert(at, Item{std::string(name), std::string(value)});
 }
 
 void IniDocument::putInt(std::string_view section, std::string_view name, long value) {
@@ -222,13 +238,6 @@ void IniDocument::putDouble(std::string_view section, std::string_view name, dou
       std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 16);
   putRaw(section, name, std::string_view(buf.data(), static_cast<std::size_t>(ptr - buf.data())));
   (void)ec;
-}
-
-IniDocument::Section* IniDocument::findSection(std::string_view section) {
-  for (Section& s : sections_) {
-    if (sameName(s.name, section)) return &s;
-  }
-  return nullptr;
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view section) const {

@@ -1,9 +1,11 @@
 // The INI dialect shared by local.ini, the language files, QuilmSetting.ini and the saved
 // port settings Quilm.ini.
 //
-// Reading: ';' comment lines; "[name]" headers (nothing but blanks after the last ']');
-// items "name = value" with blanks trimmed; a line without '=' or with an empty value is
-// ignored. Section and item names match without regard to case; values are kept raw.
+// Reading: lines end at LF (a CR before it counts as a blank; a CR anywhere else is text
+// of the line, even inside a section name); ';' comment lines; "[name]" headers (nothing
+// but blanks after the last ']'); items "name = value" with blanks trimmed; a line without
+// '=' or with an empty value is ignored. Section and item names match without regard to
+// case; values are kept raw.
 // Writing: sections and items sorted without regard to case, "name = value", an empty line
 // after each section.
 #pragma once
@@ -55,7 +57,9 @@ class IniDocument {
   const std::vector<Section>& sections() const { return sections_; }
 
  private:
-  Section* findSection(std::string_view section);
+  // The section's index, added in sorted place when absent.
+  std::size_t sectionIndex(std::string_view section);
+  static void setItem(Section& section, std::string_view name, std::string_view value);
   const Section* findSection(std::string_view section) const;
   std::vector<Section> sections_;
 };

@@ -12,8 +12,9 @@ struct LeadingNumber {
   bool trailing = false;  // text followed the number, or there was no number (value 0.0)
 };
 
-// The longest number at the start of `s` (no leading blanks), as strtod reads it,
-// including "Inf" and hexadecimal forms; out-of-range values become infinity or zero.
+// The longest decimal number at the start of `s` (no leading blanks), the value strtod gives
+// in the C locale, "Inf" and "NaN" included; too large becomes infinity, too small zero.
+// Hexadecimal forms are no numbers here: "0x10" reads as 0 followed by text.
 LeadingNumber parseNumber(std::string_view s);
 // atof: leading blanks skipped, 0.0 when no number starts the text.
 double leadingNumber(std::string_view text);

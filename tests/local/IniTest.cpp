@@ -12,6 +12,8 @@
 namespace quilm {
 namespace {
 
+using namespace std::string_literals;
+
 struct ReadCase {
   const char* what;
   const char* text;
@@ -56,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no line end at the end", "[S]\na = 1", "S", "a", "1"},
         ReadCase{"UTF-8 value", "[S]\na = Größe °C\n", "S", "a", "Größe °C"},
         ReadCase{"repeated item: the last counts", "[S]\na = 1\nA = 2\n", "S", "a", "2"},
-        ReadCase{"repeated section merges", "[S]\na = 1\n[T]\n[s]\nb = 2\n", "S", "a", "1"}));
+        ReadCase{"repeated section merges", "[S]\na = 1\n[T]\n[s]\nb = 2\n", "S", "a", "1"},
+        // An old editor may leave a lone CR between two headers: one line, one odd name.
+        ReadCase{"lone CR keeps one header", "[General]\r[TableProcess]\nx = 1\ny = 2\n",
+                 "General]\r[TableProcess", "y", "2"},
+        ReadCase{"...and neither name is a section", "[General]\r[TableProcess]\nx = 1\n",
+                 "TableProcess", "x", std::nullopt}));
 
 TEST(IniDocument, CountsSectionsAndItems) {
   IniDocument doc;
@@ -72,6 +79,45 @@ TEST(IniDocument, CountsSectionsAndItems) {
   none.parse("a = 1\n; [S]\n[S] junk\n");
   EXPECT_EQ(none.sectionCount(), 0);
 }
+
+TEST(IniDocument, ALoneCarriageReturnInAHeaderKeepsItsItemsTogether) {
+  IniDocument doc;
+  doc.parse("[General]\r[TableProcess]\nx = 1\ny = 2\n");
+  ASSERT_EQ(doc.sectionCount(), 1);
+  EXPECT_EQ(doc.sections()[0].name, "General]\r[TableProcess");
+  EXPECT_EQ(doc.itemCount("General]\r[TableProcess"), 2);
+}
+
+// What is read, written and read again is what was read, whatever bytes the file holds.
+class IniReadBack : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(IniReadBack, WrittenFormReadsTheSame) {
+  IniDocument first;
+  first.parse(GetParam());
+  IniDocument second;
+  second.parse(first.text());
+  ASSERT_EQ(second.sectionCount(), first.sectionCount());
+  for (std::size_t i = 0; i < first.sections().size(); ++i) {
+    const auto& a = first.sections()[i];
+    const auto& b = second.sections()[i];
+    EXPECT_EQ(b.name, a.name);
+    ASSERT_EQ(b.items.size(), a.items.size()) << a.name;
+    for (std::size_t k = 0; k < a.items.size(); ++k) {
+      EXPECT_EQ(b.items[k].name, a.items[k].name);
+      EXPECT_EQ(b.items[k].value, a.items[k].value);
+    }
+  }
+  EXPECT_EQ(second.text(), first.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OddBytes, IniReadBack,
+    ::testing::Values(std::string("[General]\r[TableProcess]\nx = 1\ny = 2\n"),
+                      std::string("[A\rB]\r\nk\rl = v\rw\r\n[a\rb]\nm = 2\n"),
+                      "[S]\na = x\0y\n[\0]\n\0 = \0\n"s,
+                      std::string("[]\n = 1\nk = \n[ ]\nz = [T]\n"),
+                      std::string("[b]\nB = 1\n[B]\nb = 2\n[a]b]\n;c = 3\nd = ;4\n"),
+                      std::string("\xEF\xBB\xBF[\xEF\xBB\xBF]\n\xFF = \x80\n[\x7F]\n")));
 
 struct NumberCase {
   const char* value;
@@ -100,11 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1e3", 1000.0, false}, NumberCase{"2.5E-1", 0.25, false},
                       NumberCase{"Inf", kInf, false}, NumberCase{"+Inf", kInf, false},
                       NumberCase{"-Inf", -kInf, false}, NumberCase{"infinity", kInf, false},
-                      NumberCase{"0x10", 16.0, false}, NumberCase{"1e999", kInf, false},
+                      NumberCase{"0x10", 0.0, true}, NumberCase{"1e999", kInf, false},
                       NumberCase{"-1e999", -kInf, false}, NumberCase{"1e-999", 0.0, false},
                       NumberCase{"12abc", 12.0, true}, NumberCase{"30 degrees", 30.0, true},
                       NumberCase{"1,5", 1.0, true}, NumberCase{"abc", 0.0, true},
-                      NumberCase{"--1", 0.0, true}, NumberCase{"+", 0.0, true}));
+                      NumberCase{"--1", 0.0, true}, NumberCase{"+", 0.0, true},
+                      NumberCase{"0x2.00p+-9999", 0.0, true}, NumberCase{"-0X1p4", -0.0, true}));
 
 TEST(IniDocument, MissingNumberIsNotZero) {
   IniDocument doc;
@@ -182,6 +229,14 @@ TEST(IniDocument, FilesRoundTripAndMissingFilesFail) {
   EXPECT_FALSE(missing.readFile((dir / "absent.ini").string()));
   EXPECT_EQ(missing.sectionCount(), 0);
   EXPECT_FALSE(missing.readFile(dir.string()));  // a folder is no file
+
+  // A write that cannot finish leaves what was there and no stray file beside it.
+  const auto folder = dir / "taken";
+  std::filesystem::create_directories(folder / "inside");
+  EXPECT_FALSE(doc.writeFile(folder.string()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(folder.string() + ".tmp"));
+  EXPECT_FALSE(doc.writeFile((dir / "absent" / "profile.ini").string()));
   std::filesystem::remove_all(dir);
 }
 

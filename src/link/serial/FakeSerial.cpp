@@ -11,9 +11,12 @@ void FakeSerial::receive(std::string_view bytes) {
 }
 
 void FakeSerial::deliver() {
-  while (pendingLines_ > 0 && callback_ && openPort_ != 0) {
+  const int port = openPort_ != 0 ? openPort_ : lostPort_;
+  while (pendingLines_ > 0 && callback_ && port != 0) {
     --pendingLines_;
-    callback_(openPort_);
+    // As on a real port: an earlier call may have read the line already.
+    if (input_.find('\r') == std::string::npos) continue;
+    callback_(port);
   }
   pendingLines_ = 0;
 }
@@ -26,6 +29,7 @@ std::vector<std::string> FakeSerial::takeWritten() {
 
 int FakeSerial::open(int port, const LineSettings& settings, int, int) {
   ++opens_;
+  close(port);
   if (port < 1 || port > 16 || !available_.contains(port)) return kSerialNoSuchPort;
   openPort_ = port;
   settings_ = settings;
@@ -35,8 +39,9 @@ int FakeSerial::open(int port, const LineSettings& settings, int, int) {
 }
 
 void FakeSerial::close(int port) {
-  if (port == openPort_) {
+  if (port != 0 && (port == openPort_ || port == lostPort_)) {
     openPort_ = 0;
+    lostPort_ = 0;
     callback_ = nullptr;
     input_.clear();
     pendingLines_ = 0;
@@ -48,7 +53,7 @@ bool FakeSerial::isOpen(int port) const {
 }
 
 void FakeSerial::flushIn(int port) {
-  if (port == openPort_) {
+  if (readable(port)) {
     input_.clear();
     pendingLines_ = 0;
   }
@@ -59,11 +64,11 @@ void FakeSerial::installLineCallback(int port, LineCallback callback) {
 }
 
 int FakeSerial::inQueueLength(int port) const {
-  return port == openPort_ ? static_cast<int>(input_.size()) : 0;
+  return readable(port) ? static_cast<int>(input_.size()) : 0;
 }
 
 int FakeSerial::readTerm(int port, std::span<char> buffer, char terminator) {
-  if (port != openPort_ || openPort_ == 0) return -1;
+  if (!readable(port) || (port == lostPort_ && input_.empty())) return -1;
   std::size_t n = 0;
   std::size_t used = 0;
   while (used < input_.size() && n < buffer.size()) {
@@ -76,8 +81,14 @@ int FakeSerial::readTerm(int port, std::span<char> buffer, char terminator) {
 }
 
 void FakeSerial::hangUp() {
-  hungUpPort_ = openPort_;
-  close(openPort_);
+  if (openPort_ == 0) return;
+  // What had arrived stays readable and its lines are still announced, as on a real port.
+  hungUpPort_ = lostPort_ = openPort_;
+  openPort_ = 0;
+}
+
+bool FakeSerial::readable(int port) const {
+  return port != 0 && (port == openPort_ || port == lostPort_);
 }
 
 bool FakeSerial::takeHangUp(int port) {

@@ -30,7 +30,8 @@ class FakeSerial final : public Serial {
   std::vector<std::string> takeWritten();
   const std::vector<std::string>& written() const { return written_; }
   int openCount() const { return opens_; }
-  // The device vanishes: the port closes and the next takeHangUp() reports it.
+  // The device vanishes: the port closes, bytes already received stay readable, and the
+  // next takeHangUp() reports it.
   void hangUp();
   int openPort() const { return openPort_; }
   const LineSettings& lastSettings() const { return settings_; }
@@ -49,6 +50,8 @@ class FakeSerial final : public Serial {
   bool takeHangUp(int port) override;
 
  private:
+  bool readable(int port) const;
+
   std::set<int> available_{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   Responder responder_;
   std::string input_;
@@ -57,6 +60,7 @@ class FakeSerial final : public Serial {
   LineCallback callback_;
   int openPort_ = 0;
   int hungUpPort_ = 0;
+  int lostPort_ = 0;  // closed by a hang-up, its received bytes not yet all read
   int opens_ = 0;
   LineSettings settings_;
 };

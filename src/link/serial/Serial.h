@@ -29,7 +29,8 @@ inline constexpr int kSerialNoPermission = -5;
 
 class Serial {
  public:
-  // Called on the user-interface thread after a carriage return has arrived.
+  // Called on the user-interface thread once for each carriage return that arrives, but
+  // only while a carriage return is still waiting unread (an earlier call may have read it).
   using LineCallback = std::function<void(int port)>;
 
   virtual ~Serial() = default;
@@ -46,15 +47,22 @@ class Serial {
   virtual void installLineCallback(int port, LineCallback callback) = 0;
   // Bytes received and not yet read.
   virtual int inQueueLength(int port) const = 0;
-  // Reads until `terminator` (removed, not counted), buffer full or the time-out.
-  // Returns the number of bytes stored, or a negative error.
+  // Reads one line, or as much of it as fits, into `buffer`; returns the count stored or a
+  // negative error. It stops at the first of:
+  //  - the terminator, arriving while the buffer still has room: consumed, not stored;
+  //  - a full buffer: nothing more is taken, not even a terminator that is next in line.
+  //    So a full buffer means "the line may go on", and a reader that then drops bytes up
+  //    to the terminator drops exactly the rest of this line, never the next one;
+  //  - the time-out (or the device went away): what came is handed over.
+  // Zero bytes are bytes like any other. An empty buffer reads nothing.
   virtual int readTerm(int port, std::span<char> buffer, char terminator) = 0;
   // Queues bytes for sending; returns the count queued or a negative error.
   virtual int write(int port, std::string_view bytes) = 0;
   virtual std::string errorString(int code) const = 0;
   // True once after the device behind an open port vanished (cable pulled, peer hung
-  // up). The port then counts as closed; the run-time opens it again by itself on a
-  // later write once the device is back.
+  // up). The port then counts as closed, but what had arrived stays readable (reading past
+  // it is an error); the run-time opens it again by itself on a later write once the device
+  // is back.
   virtual bool takeHangUp(int port) = 0;
 };
 

@@ -269,7 +269,8 @@ int QtSerial::readTerm(int port, std::span<char> buffer, char terminator) {
   const QDeadlineTimer deadline(p->timeoutMs);
   for (;;) {
     const std::size_t end = p->rx.find(terminator);
-    if (end != std::string::npos && end <= buffer.size()) return take(end, end + 1);
+    // A line that fills the buffer exactly leaves its terminator for the next read.
+    if (end != std::string::npos && end < buffer.size()) return take(end, end + 1);
     if (p->rx.size() >= buffer.size()) return take(buffer.size(), buffer.size());
     if (!p->device || deadline.hasExpired()) break;
     p->reading = true;
