@@ -17,9 +17,17 @@ namespace {
 constexpr int kTableStartColor = 0x990000;
 constexpr int kSavedPortState = 1;
 
+}  // namespace
+
+// The settings the program writes live side by side: whatever moves one moves the other.
 std::string portSettingsPath(const App& app) {
   return app.projectDir + "/Quilm.ini";
 }
+std::string profilePath(const App& app) {
+  return app.projectDir + "/QuilmSetting.ini";
+}
+
+namespace {
 
 // The port settings come from the saved state of the settings window, or the defaults.
 void recallPortSettings(App& app) {

@@ -1,6 +1,8 @@
 // Start-up and shut-down.
 #pragma once
 
+#include <string>
+
 namespace quilm {
 
 struct App;
@@ -10,6 +12,10 @@ struct UiEvent;
 // exit code: 0 after a normal end, -1 when a window cannot be loaded.
 int runQuilm(App& app);
 void lpInit(App& app);
+
+// Where the program writes its settings: the port settings and the setting profiles.
+std::string portSettingsPath(const App& app);
+std::string profilePath(const App& app);
 
 int pMonitorCallBack(App& app, const UiEvent& event);
 int cExitCallBack(App& app, const UiEvent& event);

@@ -21,7 +21,7 @@ struct LoggerParams {
   std::int32_t currAlarmChannel = 0;
   std::array<std::int32_t, 3> lpHighLimit{};
   std::array<std::int32_t, 3> lpLowLimit{};
-  std::string lpDate;   // at most 11 characters
+  std::string lpDate;  // at most 11 characters
   std::string lpTime;
   std::string lpRDate;
   std::string lpRTime;
@@ -30,8 +30,22 @@ struct LoggerParams {
   std::int32_t lpSleep = 0;
 };
 
+// Field backgrounds of the clock and identifier sections: changed and not yet sent, or not.
+inline constexpr int kColorEdited = 0xFFFF00;
+inline constexpr int kColorField = 0xFFFFFF;
+
 void SetLoggerEnable(App& app);
 void SetLoggerDisable(App& app);
 void updatePanelLogSetting(App& app);
+void ChangeLogSetAlarmRange(App& app);
+
+int cSetLoggerCallBack(App& app, const UiEvent& event);
+int sStartModeCallBack(App& app, const UiEvent& event);
+int sAlarmChannelCallBack(App& app, const UiEvent& event);
+int sUnitCallBack(App& app, const UiEvent& event);
+int cOkLogCallBack(App& app, const UiEvent& event);
+int cCancelLogCallBack(App& app, const UiEvent& event);
+int cLogExitCallBack(App& app, const UiEvent& event);
+int pSetLoggerCallBack(App& app, const UiEvent& event);
 
 }  // namespace quilm

@@ -229,6 +229,7 @@ const Rule kMessage[] = {
     {"WARN23", Apply::None, warn(23)},
     {"DownloadCut", Apply::None, line(&Texts::wDownloadCut)},
     {"HelpMissing", Apply::None, line(&Texts::wHelpMissing)},
+    {"ProfileNotSaved", Apply::None, line(&Texts::wProfileNotSaved)},
 };
 
 const Rule kOthers[] = {

@@ -326,6 +326,34 @@ TEST(SimLogger, FaultsShapeTheReplies) {
   }
 }
 
+TEST(SimLogger, RefusedAndIgnoredCommandsChangeNothing) {
+  struct Case {
+    const char* refuse;
+    const char* ignore;
+    const char* line;
+    Lines reply;
+  } const cases[] = {
+      {"SA", "", "S 600 F 20 3", {"?"}}, {"SA", "", "A 1 2 3 4 5 6", {"?"}},
+      {"C", "", "C 14387400", {"?"}},    {"", "J", "J ABC 1", {}},
+      {"", "SJ", "S 600 F 20 3", {}},
+  };
+  for (const auto& c : cases) {
+    Options o = optionsFor("KB13", 10);
+    o.faults.refuse = c.refuse;
+    o.faults.ignore = c.ignore;
+    Logger logger(o);
+    const std::string status = logger.command("M").at(0);
+    EXPECT_EQ(logger.command(c.line), c.reply) << c.line;
+    EXPECT_EQ(logger.commandCount(c.line[0]), 1) << c.line;
+    EXPECT_EQ(logger.command("M").at(0), status) << c.line;
+    EXPECT_EQ(logger.command("I"), Lines{"i SIM001 KB13"}) << c.line;
+    EXPECT_TRUE(logger.state().alarm.empty()) << c.line;
+    EXPECT_EQ(logger.state().clockLog, 0U) << c.line;
+    // Commands not named are taken as usual.
+    EXPECT_EQ(logger.command("Q"), Lines{">"}) << c.line;
+  }
+}
+
 TEST(SimLogger, NoiseFaultsNeverEndAnExchangeByThemselves) {
   Options o = optionsFor("KB13", 3);
   o.faults.garbageEvery = 1;
@@ -357,6 +385,9 @@ TEST(SimArguments, ParsesOptionsAndRejectsBadOnes) {
       {{"--fast", "--link", "/tmp/x", "--silent", "--locked", "--garbage", "3"}, true},
       {{"--stop-after", "5", "--hang-up-after", "3", "--come-back", "500"}, true},
       {{"--errors", "1,4,9", "--error-code", "12", "--long-tokens", "--long-lines"}, true},
+      {{"--ignore", "SA", "--refuse", "CJ"}, true},
+      {{"--refuse"}, false},
+      {{"--ignore", ""}, false},
       {{"--model", "KB99"}, false},
       {{"--model"}, false},
       {{"--version", "2.21"}, false},
