@@ -4,6 +4,8 @@
 
 namespace quilm {
 
-std::string FileNamePrintOut(std::string_view path) { return std::string(path.substr(0, 36)); }
+std::string FileNamePrintOut(std::string_view path) {
+  return std::string(path.substr(0, 36));
+}
 
 }  // namespace quilm

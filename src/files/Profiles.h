@@ -1,57 +1,17 @@
-// The last logger setting per model, kept in QuilmSetting.ini: one section "#<index>" per
-// catalogue index. A convenience memory only: recalling it sends nothing to a logger.
+// The last logger setting per model, kept in QuilmSetting.ini. A convenience memory only:
+// recalling it sends nothing to a logger.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
+#include "files/ProfileFile.h"
 
 namespace quilm {
 
 struct App;
-class IniDocument;
 
-inline constexpr const char* kProfileFileName = "QuilmSetting.ini";
-
-// One section as the setup window saves it. List items are stored by position, which is
-// meaningful only for the model of the section.
-struct ProfileFields {
-  int points = 0;
-  int rateHour = 0;
-  int rateMin = 0;
-  int rateSec = 0;
-  int mode = 0;
-  int channel = 0;
-  std::array<double, 3> high{};  // per channel: first temperature, second, humidity
-  std::array<double, 3> low{};
-  std::optional<std::uint32_t> schedule;  // none when the start fields made no time
-};
-
-// What a section gives back. An item that is missing or unusable is empty, so that its
-// control or limit stays as it was.
-struct RecalledProfile {
-  std::optional<int> points;
-  std::optional<int> rateHour;
-  std::optional<int> rateMin;
-  std::optional<int> rateSec;
-  std::optional<int> mode;
-  std::array<std::optional<double>, 3> high;
-  std::array<std::optional<double>, 3> low;
-  std::optional<std::uint32_t> schedule;
-};
-
-std::string profileSection(int index);
-// Puts every item of `fields` into the section of `index`, replacing what was there.
-void putProfile(IniDocument& doc, int index, const ProfileFields& fields);
-// The section of `index`; nullopt when the document has none.
-std::optional<RecalledProfile> readProfile(const IniDocument& doc, int index);
-
-// Writes `text` to a file beside `path` and renames it over `path`, so that a reader
-// sees the old file or the new one, never a part. False when it could not be written.
-bool writeFileAtomically(const std::string& path, const std::string& text);
-
+// Writes the setup window's setting into the section of the connected model; a file that
+// cannot be written is reported in the message line.
 void SaveLogSetting2File(App& app);
+// Puts the connected model's section back into the setup window, when there is one.
 void RecallLogSetting(App& app);
 
 }  // namespace quilm

@@ -236,5 +236,26 @@ TEST(ProfileSections, ReadBackWhatWasPut) {
   EXPECT_FALSE(readProfile(doc, 2));
 }
 
+TEST(ProfileSections, AtomicWriteReplacesWholeOrNothing) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / "quilm-atomic-write";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "QuilmSetting.ini").string();
+  std::ofstream(path) << "[#1]\nPOINTS = 1\nOld = long text that the new file must not keep\n";
+  ASSERT_TRUE(writeFileAtomically(path, "[#2]\nPOINTS = 2\n"));
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "[#2]\nPOINTS = 2\n");
+  // A file that cannot be made leaves nothing behind.
+  EXPECT_FALSE(writeFileAtomically((dir / "no" / "such.ini").string(), "x"));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+    ++files;
+  EXPECT_EQ(files, 1);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quilm
