@@ -247,6 +247,17 @@ TEST(SimLogger, WrittenSettingsReadBack) {
   EXPECT_EQ(humidity.command("r"), (Lines{"r -1.5 2.0", ">"}));
 }
 
+TEST(SimLogger, RecordingStartedAfterAClockWriteRunsOnThatClock) {
+  Logger logger(optionsFor("KB13", 10));
+  ASSERT_EQ(logger.command("C 100000000"), Lines{">"});
+  ASSERT_EQ(logger.command("S 60 C 20 3"), Lines{">"});
+  const auto status = words(logger.command("M").at(0));
+  const long start = std::stol(status.at(4) + status.at(5), nullptr, 16);
+  // Ten records of a minute end at the clock just written (give or take the test's run).
+  EXPECT_GE(start, 100000000L - 600L);
+  EXPECT_LE(start, 100000000L - 600L + 5L);
+}
+
 TEST(SimLogger, IdentifierMayBeEmptyOrCarryBlanks) {
   Logger logger(optionsFor("KB13"));
   EXPECT_EQ(logger.command("J -------- 0"), Lines{">"});
