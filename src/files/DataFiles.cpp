@@ -4,8 +4,6 @@
 
 namespace quilm {
 
-std::string FileNamePrintOut(std::string_view path) {
-  return std::string(path.substr(0, 36));
-}
+std::string FileNamePrintOut(std::string_view path) { return std::string(path.substr(0, 36)); }
 
 }  // namespace quilm
