@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "config/ClockIdSleep.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -35,6 +36,23 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},
+    // Logger setup.
+    {Ctl::MonitorLoggerSetup, PanelId::Monitor, cSetLoggerCallBack},
+    {Ctl::None, PanelId::SetLogger, pSetLoggerCallBack},
+    {Ctl::SetLoggerStartMode, PanelId::SetLogger, sStartModeCallBack},
+    {Ctl::SetLoggerAlarmChannel, PanelId::SetLogger, sAlarmChannelCallBack},
+    {Ctl::SetLoggerUnit, PanelId::SetLogger, sUnitCallBack},
+    {Ctl::SetLoggerOk, PanelId::SetLogger, cOkLogCallBack},
+    {Ctl::SetLoggerCancel, PanelId::SetLogger, cCancelLogCallBack},
+    {Ctl::SetLoggerExit, PanelId::SetLogger, cLogExitCallBack},
+    {Ctl::SetLoggerClockDate, PanelId::SetLogger, sRealDateCallBack},
+    {Ctl::SetLoggerClockTime, PanelId::SetLogger, sRealTimeCallBack},
+    {Ctl::SetLoggerClockOk, PanelId::SetLogger, cOkClockCallBack},
+    {Ctl::SetLoggerClockCancel, PanelId::SetLogger, cCancelClockCallBack},
+    {Ctl::SetLoggerId, PanelId::SetLogger, sIdCallBack},
+    {Ctl::SetLoggerIdOk, PanelId::SetLogger, cOkIdCallBack},
+    {Ctl::SetLoggerIdCancel, PanelId::SetLogger, cCancelIdCallBack},
+    {Ctl::SetLoggerSleepOk, PanelId::SetLogger, cSleepModeCallBack},
 });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Start-up and shut-down.
 #pragma once
 
+#include <string>
+
 namespace quilm {
 
 struct App;

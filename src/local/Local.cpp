@@ -230,6 +230,7 @@ const Rule kMessage[] = {
     {"DownloadCut", Apply::None, line(&Texts::wDownloadCut)},
     {"DownloadDamaged", Apply::None, line(&Texts::wDownloadDamaged)},
     {"HelpMissing", Apply::None, line(&Texts::wHelpMissing)},
+    {"ProfileNotSaved", Apply::None, line(&Texts::wProfileNotSaved)},
 };
 
 const Rule kOthers[] = {

@@ -64,6 +64,8 @@ struct Texts {
   std::string wDownloadDamaged;
   // Text of the box shown when the help document cannot be opened.
   std::string wHelpMissing;
+  // Message line when the logger setting could not be written to its profile file.
+  std::string wProfileNotSaved;
 };
 
 // The section and item names of every text the program reads from a language file, in

@@ -261,6 +261,11 @@ TEST(QtScreenshots, EveryWindowInEachLanguage) {
     localTableWindow(app);
     localStatisticWindow(app);
     localGroupFilesWindow(app);
+    // The setup window as its button opens it, for a model with every section in use.
+    app.dev.currDeviceId = 13;
+    app.dev.eId = "LAB-7";
+    cSetLoggerCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorLoggerSetup, Event::Commit});
+    ui->hidePanel(app.win.idSetLogger);
     for (PanelId p : {PanelId::Monitor, PanelId::Statistic, PanelId::Table, PanelId::Monitors,
                       PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting}) {
       const int handle = static_cast<int>(p);

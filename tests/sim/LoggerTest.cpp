@@ -247,6 +247,17 @@ TEST(SimLogger, WrittenSettingsReadBack) {
   EXPECT_EQ(humidity.command("r"), (Lines{"r -1.5 2.0", ">"}));
 }
 
+TEST(SimLogger, RecordingStartedAfterAClockWriteRunsOnThatClock) {
+  Logger logger(optionsFor("KB13", 10));
+  ASSERT_EQ(logger.command("C 100000000"), Lines{">"});
+  ASSERT_EQ(logger.command("S 60 C 20 3"), Lines{">"});
+  const auto status = words(logger.command("M").at(0));
+  const long start = std::stol(status.at(4) + status.at(5), nullptr, 16);
+  // Ten records of a minute end at the clock just written (give or take the test's run).
+  EXPECT_GE(start, 100000000L - 600L);
+  EXPECT_LE(start, 100000000L - 600L + 5L);
+}
+
 TEST(SimLogger, IdentifierMayBeEmptyOrCarryBlanks) {
   Logger logger(optionsFor("KB13"));
   EXPECT_EQ(logger.command("J -------- 0"), Lines{">"});
@@ -326,6 +337,34 @@ TEST(SimLogger, FaultsShapeTheReplies) {
   }
 }
 
+TEST(SimLogger, RefusedAndIgnoredCommandsChangeNothing) {
+  struct Case {
+    const char* refuse;
+    const char* ignore;
+    const char* line;
+    Lines reply;
+  } const cases[] = {
+      {"SA", "", "S 600 F 20 3", {"?"}}, {"SA", "", "A 1 2 3 4 5 6", {"?"}},
+      {"C", "", "C 14387400", {"?"}},    {"", "J", "J ABC 1", {}},
+      {"", "SJ", "S 600 F 20 3", {}},
+  };
+  for (const auto& c : cases) {
+    Options o = optionsFor("KB13", 10);
+    o.faults.refuse = c.refuse;
+    o.faults.ignore = c.ignore;
+    Logger logger(o);
+    const std::string status = logger.command("M").at(0);
+    EXPECT_EQ(logger.command(c.line), c.reply) << c.line;
+    EXPECT_EQ(logger.commandCount(c.line[0]), 1) << c.line;
+    EXPECT_EQ(logger.command("M").at(0), status) << c.line;
+    EXPECT_EQ(logger.command("I"), Lines{"i SIM001 KB13"}) << c.line;
+    EXPECT_TRUE(logger.state().alarm.empty()) << c.line;
+    EXPECT_EQ(logger.state().clockLog, 0U) << c.line;
+    // Commands not named are taken as usual.
+    EXPECT_EQ(logger.command("Q"), Lines{">"}) << c.line;
+  }
+}
+
 TEST(SimLogger, NoiseFaultsNeverEndAnExchangeByThemselves) {
   Options o = optionsFor("KB13", 3);
   o.faults.garbageEvery = 1;
@@ -357,6 +396,9 @@ TEST(SimArguments, ParsesOptionsAndRejectsBadOnes) {
       {{"--fast", "--link", "/tmp/x", "--silent", "--locked", "--garbage", "3"}, true},
       {{"--stop-after", "5", "--hang-up-after", "3", "--come-back", "500"}, true},
       {{"--errors", "1,4,9", "--error-code", "12", "--long-tokens", "--long-lines"}, true},
+      {{"--ignore", "SA", "--refuse", "CJ"}, true},
+      {{"--refuse"}, false},
+      {{"--ignore", ""}, false},
       {{"--model", "KB99"}, false},
       {{"--model"}, false},
       {{"--version", "2.21"}, false},

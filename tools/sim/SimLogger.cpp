@@ -109,6 +109,7 @@ int Logger::commandCount(char letter) const {
 
 bool Logger::answers(char letter) const {
   if (faults_.silent) return false;
+  if (faults_.ignore.find(letter) != std::string::npos) return false;
   return faults_.answerOnly.empty() || faults_.answerOnly.find(letter) != std::string::npos;
 }
 
@@ -217,7 +218,9 @@ std::vector<std::string> Logger::command(std::string_view line) {
   if (line.empty()) return {};
   ++counts_[line.front()];
   if (!answers(line.front())) return {};
-  std::vector<std::string> replies = answer(line);
+  // A refusal: a reply, but none that ends the exchange, and nothing is taken.
+  const bool refused = faults_.refuse.find(line.front()) != std::string::npos;
+  std::vector<std::string> replies = refused ? std::vector<std::string>{"?"} : answer(line);
   if (replies.empty()) return replies;
   ++replyLines_;
   std::vector<std::string> out;

@@ -15,7 +15,8 @@ std::string usage() {
   return "usage: quilm-sim [--model CODE] [--version X.Y] [--id TEXT] [--records N]\n"
          "                 [--interval S] [--unit C|F] [--seed N] [--fast | --baud N]\n"
          "                 [--link PATH] [--verbose] [faults...]\n"
-         "faults: --silent  --answer-only LETTERS  --locked  --garbage N  --long-tokens\n"
+         "faults: --silent  --answer-only LETTERS  --ignore LETTERS  --refuse LETTERS\n"
+         "        --locked  --garbage N  --long-tokens\n"
          "        --long-lines  --stop-after N  --hang-up-after N  --come-back MS\n"
          "        --errors R1,R2,...  --error-code N\n"
          "Plays a logger on a pseudo-terminal and prints the terminal's device path.\n";
@@ -104,6 +105,13 @@ bool parseArguments(std::span<const std::string> args, Options& options, std::st
     } else if (arg == "--answer-only") {
       if (!value(text)) return false;
       options.faults.answerOnly = text;
+    } else if (arg == "--ignore" || arg == "--refuse") {
+      if (!value(text)) return false;
+      if (text.empty() || text.find(' ') != std::string_view::npos) {
+        error = arg + ": expected command letters, e.g. SA";
+        return false;
+      }
+      (arg == "--ignore" ? options.faults.ignore : options.faults.refuse) = text;
     } else if (arg == "--locked") {
       options.faults.writeLocked = true;
     } else if (arg == "--garbage") {

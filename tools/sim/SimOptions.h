@@ -15,6 +15,8 @@ namespace quilm::sim {
 struct Faults {
   bool silent = false;            // reads every command, answers none
   std::string answerOnly;         // when not empty: only these command letters are answered
+  std::string ignore;             // these command letters are read and never answered
+  std::string refuse;             // these command letters are answered "?" and change nothing
   bool writeLocked = false;       // the setup-lock query is answered with 1
   int garbageEvery = 0;           // a garbage line before every Nth reply line (0: never)
   bool longTokens = false;        // identifier and data values longer than a 10-character token

@@ -1,0 +1,147 @@
+#include "config/ClockIdSleep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/LoggerSetup.h"
+#include "config/SetupFixture.h"
+
+namespace quilm {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ClockIdSleep : public testing::SetupFixture {
+ protected:
+  int back(Ctl field) const { return ui.control(field).backColor; }
+};
+
+TEST_F(ClockIdSleep, RunningClockUntilTheUserTouchesAField) {
+  open(9);
+  clock.set({2024, 5, 17, 10, 20, 45});
+  ui.tick();
+  EXPECT_EQ(ui.text(Ctl::SetLoggerClockTime), "10:20:45");
+  for (const Ctl field : {Ctl::SetLoggerClockDate, Ctl::SetLoggerClockTime}) {
+    app.link.gFlag |= kFlagClockFollowsPc;
+    ui.fire(field, Event::LeftClick);
+    clock.set({2024, 5, 17, 10, 21, 0});
+    ui.tick();
+    EXPECT_EQ(ui.text(Ctl::SetLoggerClockTime), "10:20:45") << ctlInfo(field)->name;
+    // A click alone marks nothing as changed.
+    EXPECT_EQ(back(field), kColorField);
+  }
+  // The time shown at the click is what OK sends.
+  press(Ctl::SetLoggerClockOk);
+  EXPECT_EQ(app.link.keyClock, 1);
+  EXPECT_EQ(app.lp.rtcValue, 769256445U);  // 2024-05-17 10:20:45
+
+  // Cancel lets the clock run again.
+  press(Ctl::SetLoggerClockCancel);
+  ui.tick();
+  EXPECT_EQ(ui.text(Ctl::SetLoggerClockTime), "10:21:00");
+}
+
+TEST_F(ClockIdSleep, ClockOkChecksTheTypedDateAndTime) {
+  struct Case {
+    int order;
+    const char* date;
+    const char* time;
+    std::string warning;  // empty: accepted
+    std::uint32_t counter;
+  } const cases[] = {
+      {0, "02-29-2024", "23:59:59", "", 762566399U},
+      {0, "02-30-2024", "08:00:00", "warn11/warn12", 0},
+      {1, "30-02-2024", "08:00:00", "warn11/warn12", 0},
+      {2, "2024-06-15", "12:30:00", "", 771769800U},
+      {0, "06-15-2024", "12:60:00", "warn11/warn13", 0},
+      {0, "06-15-1999", "12:00:00", "warn11/warn12", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + c.time);
+    app.local.dateOrder = static_cast<std::uint8_t>(c.order);
+    open(9);
+    ui.clearPopups();
+    app.link.keyClock = 0;
+    app.lp.rtcValue = 0;
+    type(Ctl::SetLoggerClockDate, c.date);
+    type(Ctl::SetLoggerClockTime, c.time);
+    EXPECT_EQ(back(Ctl::SetLoggerClockDate), kColorEdited);
+    EXPECT_EQ(back(Ctl::SetLoggerClockTime), kColorEdited);
+    EXPECT_FALSE(clockFollowsPc());
+    press(Ctl::SetLoggerClockOk);
+    const bool accepted = c.warning.empty();
+    EXPECT_EQ(popupTexts(), accepted ? Strings{} : Strings{c.warning});
+    EXPECT_EQ(app.link.keyClock, accepted ? 1 : 0);
+    EXPECT_EQ(app.lp.rtcValue, c.counter);
+    // Refused: still marked as not sent.
+    const int colour = accepted ? kColorField : kColorEdited;
+    EXPECT_EQ(back(Ctl::SetLoggerClockDate), colour);
+    EXPECT_EQ(back(Ctl::SetLoggerClockTime), colour);
+    // OK does not restart the running clock.
+    EXPECT_FALSE(clockFollowsPc());
+  }
+}
+
+TEST_F(ClockIdSleep, ClockGoesOutInTheLoggersForm) {
+  app.dev.eVersion = 2.2F;  // counts from the start of its three-year block
+  open(9);
+  type(Ctl::SetLoggerClockDate, "06-15-2024");
+  type(Ctl::SetLoggerClockTime, "12:30:00");
+  press(Ctl::SetLoggerClockOk);
+  EXPECT_EQ(sendAll(), Strings{"C 14387400\r"});
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg10");
+}
+
+TEST_F(ClockIdSleep, IdentifierCancelThenOkWritesEightHyphens) {
+  app.dev.eId = "LAB-7";
+  open(9);
+  EXPECT_EQ(ui.text(Ctl::SetLoggerId), "LAB-7");
+  type(Ctl::SetLoggerId, "NEW");
+  EXPECT_EQ(back(Ctl::SetLoggerId), kColorEdited);
+  press(Ctl::SetLoggerIdCancel);
+  EXPECT_EQ(ui.text(Ctl::SetLoggerId), "--------");
+  EXPECT_EQ(back(Ctl::SetLoggerId), kColorField);
+  EXPECT_EQ(sendAll(), Strings{});
+  press(Ctl::SetLoggerIdOk);
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg11");
+  EXPECT_EQ(sendAll(), Strings{"J -------- 0\r"});
+}
+
+TEST_F(ClockIdSleep, SleepModeAlsoWritesTheEditedIdentifier) {
+  open(9);
+  type(Ctl::SetLoggerId, "ROOM12");
+  ui.setNumber(Ctl::SetLoggerSleep, 1);
+  ui.setText(Ctl::MonitorMessage, "");
+  press(Ctl::SetLoggerSleepOk);
+  EXPECT_EQ(back(Ctl::SetLoggerId), kColorField);
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "");
+  EXPECT_EQ(sendAll(), Strings{"J ROOM12 1\r"});
+}
+
+TEST_F(ClockIdSleep, IdentifierBeforeClockBeforeSetting) {
+  open(5);
+  press(Ctl::SetLoggerOk);
+  press(Ctl::SetLoggerClockOk);
+  press(Ctl::SetLoggerIdOk);
+  Strings letters;
+  for (const std::string& command : sendAll())
+    letters.push_back(command.substr(0, 1));
+  EXPECT_EQ(letters, (Strings{"J", "C", "A", "S"}));
+}
+
+TEST_F(ClockIdSleep, ReopeningForgetsUnsentEdits) {
+  open(9);
+  type(Ctl::SetLoggerId, "HALF");
+  type(Ctl::SetLoggerClockDate, "01-01-20");
+  press(Ctl::SetLoggerExit);
+  open(9);
+  EXPECT_EQ(back(Ctl::SetLoggerId), kColorField);
+  EXPECT_EQ(back(Ctl::SetLoggerClockDate), kColorField);
+  EXPECT_EQ(ui.text(Ctl::SetLoggerClockDate), "05-17-2024");
+  EXPECT_TRUE(clockFollowsPc());
+}
+
+}  // namespace
+}  // namespace quilm
