@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "files/Printing.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -19,7 +20,7 @@ struct Route {
 };
 
 // Every control and window that has a callback. Events of anything else are ignored.
-constexpr std::array<Route, 15> kRoutes{{
+constexpr std::array<Route, 19> kRoutes{{
     {Ctl::None, PanelId::Monitor, pMonitorCallBack},
     {Ctl::MonitorTimer, PanelId::Monitor, timeTickCallBack},
     {Ctl::MonitorExit, PanelId::Monitor, cExitCallBack},
@@ -35,6 +36,10 @@ constexpr std::array<Route, 15> kRoutes{{
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},
+    {Ctl::MonitorPrint, PanelId::Monitor, cPrintGraphCallBack},
+    {Ctl::GroupPrint, PanelId::Monitors, cPrintGraphCallBack},
+    {Ctl::StatPrint, PanelId::Statistic, cPrintCallBack},
+    {Ctl::TablePrint, PanelId::Table, cTablePrintCallBack},
 }};
 
 }  // namespace
