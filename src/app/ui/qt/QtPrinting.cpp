@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -25,6 +26,9 @@ namespace {
 constexpr qreal kTextPointSize = 10.0;
 constexpr qreal kSmallestPointSize = 4.0;
 constexpr int kTabColumns = 8;
+// The window around the charts is printed from a picture with this many pixels for each
+// of the screen's, so that its text stays readable on paper.
+constexpr int kPictureFineness = 3;
 
 QString unusableReason(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -43,7 +47,8 @@ void paintPlot(QCPPainter& painter, QCustomPlot& plot, QPoint origin) {
   painter.restore();
 }
 
-// The window as large as the page allows, its aspect kept, centred across the page.
+// The window as large as the page allows, its aspect kept, centred across the page: its
+// charts as painter commands, the rest as a picture finer than the screen's.
 void paintWindow(QCPPainter& painter, QWidget& window) {
   const QRect page = painter.viewport();
   QSize size = window.size();
@@ -55,15 +60,18 @@ void paintWindow(QCPPainter& painter, QWidget& window) {
 
   QRegion rest(window.rect());
   std::vector<std::pair<QCustomPlot*, QPoint>> plots;
-  for (Chart* chart : window.findChildren<Chart*>()) {
-    QCustomPlot* plot = chart->plot();
-    if (plot == nullptr || !plot->isVisibleTo(&window)) continue;
+  for (QCustomPlot* plot : window.findChildren<QCustomPlot*>()) {
+    if (!plot->isVisibleTo(&window)) continue;
     const QPoint origin = plot->mapTo(&window, QPoint(0, 0));
     rest -= QRect(origin, plot->size());
     plots.emplace_back(plot, origin);
   }
-  window.render(&painter, QPoint(0, 0), rest,
+  QPixmap picture(window.size() * kPictureFineness);
+  picture.setDevicePixelRatio(kPictureFineness);
+  picture.fill(Qt::transparent);
+  window.render(&picture, QPoint(0, 0), rest,
                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.drawPixmap(QRect(QPoint(0, 0), window.size()), picture);
   for (const auto& [plot, origin] : plots)
     paintPlot(painter, *plot, origin);
 }
@@ -158,7 +166,9 @@ int QtUi::printPanel(int handle, const PrintJob& job) {
   textPrint_.reset();
   PanelWindow* w = handle == static_cast<int>(PanelId::MenuBar) ? nullptr : window(handle);
   if (w == nullptr) return printFailure(QStringLiteral("The window to print is not open."));
-  QPrinter printer(QPrinter::HighResolution);
+  // At the screen's resolution the charts' fonts, given in points, keep their size
+  // relative to the window; lines and text stay sharp at any resolution anyway.
+  QPrinter printer(QPrinter::ScreenResolution);
   printer.setPageOrientation(w->width() > w->height() ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait);
   if (const int status = choosePrinter(printer, job); status != kPrintDone) return status;
