@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -102,6 +105,15 @@ class Printing : public ::testing::Test {
       }
       prompt->setTextValue(QString::fromStdString(*answer));
       prompt->accept();
+    } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        suggestedFiles.push_back(name->text().toStdString());
+      }
+      if (acceptPrintDialog) {
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes.emplace_back(box->windowTitle().toStdString(), box->text().toStdString());
       box->accept();
@@ -147,6 +159,8 @@ class Printing : public ::testing::Test {
   App app;
   std::deque<std::optional<std::string>> prompts;
   std::vector<std::pair<std::string, std::string>> boxes;
+  std::vector<std::string> suggestedFiles;  // by the print dialogs shown
+  bool acceptPrintDialog = true;
 };
 
 struct ReportCase {
@@ -291,6 +305,32 @@ TEST_F(Printing, TextGoesOnlyIntoAnOpenDocumentAsInTheInMemoryRunTime) {
   EXPECT_EQ(ui_->endPrintText(), kPrintDone);
   EXPECT_EQ(ui_->printText("y\n"), kPrintFailed) << "the document is closed";
   EXPECT_THAT(pdfText(), HasSubstr("x"));
+}
+
+TEST_F(Printing, PrintDialogOffersAPdfInTheSaveFolder) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+    GTEST_SKIP() << "a printer is installed: the dialog would offer it first";
+  }
+  qtPrintToFile(*ui_, "");
+  app.local.savePath = (dir_ / "saved").string();
+  fs::create_directories(app.local.savePath);
+  fillStore(1, 3);
+  app.dev.eId = "LOG42";
+  const fs::path suggested = dir_ / "saved" / "Quilm report ID=LOG42.pdf";
+
+  acceptPrintDialog = false;
+  prompts.emplace_back("1-3");
+  press(PanelId::Table, Ctl::TablePrint);
+  EXPECT_THAT(suggestedFiles, ::testing::ElementsAre(suggested.string()));
+  EXPECT_FALSE(fs::exists(suggested));
+  EXPECT_TRUE(boxes.empty()) << "a cancel says nothing";
+
+  acceptPrintDialog = true;
+  prompts.emplace_back("1-3");
+  press(PanelId::Table, Ctl::TablePrint);
+  ASSERT_TRUE(fs::exists(suggested)) << "without a printer the PDF file is the choice";
+  EXPECT_THAT(commandOutput("pdftotext -layout " + quoted(suggested) + " -"),
+              HasSubstr("12:32:00"));
 }
 
 // The bounding box of what is not white, in an image of the page.
