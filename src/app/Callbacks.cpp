@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "config/ClockIdSleep.h"
+#include "files/Printing.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -53,6 +54,11 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::SetLoggerIdOk, PanelId::SetLogger, cOkIdCallBack},
     {Ctl::SetLoggerIdCancel, PanelId::SetLogger, cCancelIdCallBack},
     {Ctl::SetLoggerSleepOk, PanelId::SetLogger, cSleepModeCallBack},
+    // Printing.
+    {Ctl::MonitorPrint, PanelId::Monitor, cPrintGraphCallBack},
+    {Ctl::GroupPrint, PanelId::Monitors, cPrintGraphCallBack},
+    {Ctl::StatPrint, PanelId::Statistic, cPrintCallBack},
+    {Ctl::TablePrint, PanelId::Table, cTablePrintCallBack},
 });
 
 }  // namespace

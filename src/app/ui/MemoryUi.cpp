@@ -7,7 +7,9 @@ namespace quilm {
 
 namespace {
 
-int panelIndex(PanelId panel) { return static_cast<int>(panel); }
+int panelIndex(PanelId panel) {
+  return static_cast<int>(panel);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ MemoryUi::AxisState* MemoryUi::axis(Ctl graph, Axis a) {
   return nullptr;
 }
 
-bool MemoryUi::loaded(PanelId panel) const { return panels_[panelIndex(panel)].loaded; }
+bool MemoryUi::loaded(PanelId panel) const {
+  return panels_[panelIndex(panel)].loaded;
+}
 
 int MemoryUi::handleOf(PanelId panel) const {
   return loaded(panel) ? panelIndex(panel) : -1;
@@ -426,7 +430,9 @@ bool MemoryUi::menuChecked(Ctl item) const {
   return c ? c->checked : false;
 }
 
-void MemoryUi::runPopupMenu(int, int) { ++popupMenuRuns_; }
+void MemoryUi::runPopupMenu(int, int) {
+  ++popupMenuRuns_;
+}
 
 void MemoryUi::messagePopup(std::string_view title, std::string_view text) {
   popups_.push_back({Popup::Kind::Message, std::string(title), std::string(text)});
@@ -461,14 +467,61 @@ std::optional<std::string> MemoryUi::fileSelectPopup(std::string_view directory,
   return answer;
 }
 
-int MemoryUi::printPanel(int handle) {
-  printed_.push_back({"panel " + std::to_string(handle)});
-  return 0;
+// The Qt run-time's contract: a failure says why; a cancelled or failed dialog prints
+// nothing; text goes only into a document that beginPrintText opened and nothing closed.
+int MemoryUi::printFailure(std::string reason) {
+  textOpen_ = false;
+  printError_ = std::move(reason);
+  return kPrintFailed;
 }
 
-int MemoryUi::printText(std::span<const std::string> lines) {
-  printed_.emplace_back(lines.begin(), lines.end());
-  return 0;
+int MemoryUi::printDialog() {
+  textOpen_ = false;
+  if (printAnswers_.empty()) return kPrintDone;
+  PrintAnswer answer = std::move(printAnswers_.front());
+  printAnswers_.pop_front();
+  if (answer.status != kPrintDone && answer.status != kPrintCancelled) {
+    return printFailure(std::move(answer.reason));
+  }
+  return answer.status;
+}
+
+int MemoryUi::printPanel(int handle, const PrintJob& job) {
+  if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded ||
+      handle == panelIndex(PanelId::MenuBar)) {
+    return printFailure("The window to print is not open.");
+  }
+  const int status = printDialog();
+  if (status != kPrintDone) return status;
+  printJobs_.push_back({PrintRecord::Kind::Panel, handle, job, 0, {}, true});
+  return kPrintDone;
+}
+
+int MemoryUi::beginPrintText(const PrintJob& job, int widestLine) {
+  const int status = printDialog();
+  if (status != kPrintDone) return status;
+  printJobs_.push_back({PrintRecord::Kind::Text, -1, job, widestLine, {}, false});
+  textOpen_ = true;
+  return kPrintDone;
+}
+
+int MemoryUi::printText(std::string_view text) {
+  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
+  PrintRecord& record = printJobs_.back();
+  if (textFailure_ && record.texts.size() >= textFailure_->pieces) {
+    std::string reason = std::move(textFailure_->reason);
+    textFailure_.reset();
+    return printFailure(std::move(reason));
+  }
+  record.texts.emplace_back(text);
+  return kPrintDone;
+}
+
+int MemoryUi::endPrintText() {
+  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
+  printJobs_.back().finished = true;
+  textOpen_ = false;
+  return kPrintDone;
 }
 
 bool MemoryUi::openDocument(std::string_view path) {
@@ -476,6 +529,8 @@ bool MemoryUi::openDocument(std::string_view path) {
   return true;
 }
 
-int MemoryUi::run() { return 0; }
+int MemoryUi::run() {
+  return 0;
+}
 
 }  // namespace quilm

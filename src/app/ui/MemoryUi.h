@@ -67,6 +67,15 @@ class MemoryUi final : public Ui {
     // Menu items.
     bool checked = false;
   };
+  // A print job the print dialog let through: a window picture or a text document.
+  struct PrintRecord {
+    enum class Kind { Panel, Text } kind = Kind::Panel;
+    int handle = -1;  // the window of a picture
+    PrintJob job;
+    int widestLine = 0;              // of a text document
+    std::vector<std::string> texts;  // the pieces given to printText, in order
+    bool finished = false;           // a picture printed, or a document ended
+  };
   struct Popup {
     enum class Kind { Message, Confirm, Prompt, File } kind = Kind::Message;
     std::string title;
@@ -92,7 +101,17 @@ class MemoryUi final : public Ui {
   int handleOf(PanelId panel) const;
   bool quitRequested() const { return quit_; }
   int timerPeriod() const { return timerPeriod_; }
-  const std::vector<std::vector<std::string>>& printedTexts() const { return printed_; }
+  // The next print dialog's outcome (kPrintDone when none is given), and the failure's
+  // reason.
+  void answerPrint(int status, std::string reason = {}) {
+    printAnswers_.push_back({status, std::move(reason)});
+  }
+  // The printText call after `pieces` pieces of the next document fails, as a printer
+  // running out of paper would.
+  void failPrintTextAfter(std::size_t pieces, std::string reason) {
+    textFailure_ = TextFailure{pieces, std::move(reason)};
+  }
+  const std::vector<PrintRecord>& printJobs() const { return printJobs_; }
   const std::vector<std::string>& openedDocuments() const { return documents_; }
   int popupMenuRuns() const { return popupMenuRuns_; }
 
@@ -163,11 +182,14 @@ class MemoryUi final : public Ui {
   bool confirmPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
-  std::optional<std::string> fileSelectPopup(std::string_view directory,
-                                             std::string_view title, bool save) override;
+  std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
+                                             bool save) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
-  int printPanel(int handle) override;
-  int printText(std::span<const std::string> lines) override;
+  int printPanel(int handle, const PrintJob& job) override;
+  int beginPrintText(const PrintJob& job, int widestLine) override;
+  int printText(std::string_view text) override;
+  int endPrintText() override;
+  std::string printErrorText() const override { return printError_; }
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
@@ -190,7 +212,21 @@ class MemoryUi final : public Ui {
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
   std::vector<Popup> popups_;
-  std::vector<std::vector<std::string>> printed_;
+  struct PrintAnswer {
+    int status = kPrintDone;
+    std::string reason;
+  };
+  struct TextFailure {
+    std::size_t pieces = 0;
+    std::string reason;
+  };
+  int printDialog();
+  int printFailure(std::string reason);
+  std::deque<PrintAnswer> printAnswers_;
+  std::optional<TextFailure> textFailure_;
+  std::vector<PrintRecord> printJobs_;
+  bool textOpen_ = false;  // the last record is a text document still being printed
+  std::string printError_;
   std::vector<std::string> documents_;
   EventHandler handler_;
   bool quit_ = false;

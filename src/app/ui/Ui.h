@@ -46,8 +46,18 @@ struct PlotStyle {
   Axis yAxis = Axis::Left;
 };
 
-// Outcome of a print job: 0 done, 1024 cancelled by the user, other values are errors.
+// Outcome of a print call: done, cancelled by the user in the print dialog, or failed
+// (any other positive value), in which case printErrorText() says why.
+inline constexpr int kPrintDone = 0;
+inline constexpr int kPrintFailed = 1;
 inline constexpr int kPrintCancelled = 1024;
+
+// What the print dialog offers. Besides the printers it always offers a PDF file, so that
+// a desktop without a printer can still print.
+struct PrintJob {
+  std::string title;    // names the job in the printer's queue
+  std::string pdfPath;  // the PDF file the dialog suggests
+};
 
 class Ui {
  public:
@@ -93,7 +103,7 @@ class Ui {
   virtual int listCount(Ctl ctl) const = 0;
   virtual int listIndex(Ctl ctl) const = 0;  // -1 when empty
   virtual void setListIndex(Ctl ctl, int index) = 0;
-  virtual int listValue(Ctl ctl) const = 0;  // value of the selected item, 0 when empty
+  virtual int listValue(Ctl ctl) const = 0;           // value of the selected item, 0 when empty
   virtual void setListValue(Ctl ctl, int value) = 0;  // selects the first item carrying it
 
   // Graphs. Plots return a handle; all x values are plot coordinates.
@@ -102,8 +112,7 @@ class Ui {
                      const PlotStyle& style) = 0;
   virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                        int color) = 0;
-  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color,
-                         Axis yAxis) = 0;
+  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) = 0;
   virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
                         Axis yAxis) = 0;
   virtual void deletePlots(Ctl graph) = 0;
@@ -138,8 +147,7 @@ class Ui {
   // Pop-ups, modal inside the calling callback.
   virtual void messagePopup(std::string_view title, std::string_view text) = 0;
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
-  virtual std::optional<std::string> promptPopup(std::string_view title,
-                                                 std::string_view message,
+  virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
@@ -147,9 +155,20 @@ class Ui {
   // Timer of the main window; period in milliseconds, 0 stops it.
   virtual void setTimerPeriod(int milliseconds) = 0;
 
-  // Printing: a picture of a window, or text lines. Result as kPrintCancelled above.
-  virtual int printPanel(int handle) = 0;
-  virtual int printText(std::span<const std::string> lines) = 0;
+  // Printing, each call answering kPrintDone, kPrintCancelled or a failure.
+  // A picture of a whole window on one page, as large as the page allows; charts stay
+  // sharp at any size. Asks for the printer first.
+  virtual int printPanel(int handle, const PrintJob& job) = 0;
+  // A text document, in a fixed-width font: beginPrintText asks for the printer and
+  // chooses a font size at which lines of `widestLine` columns fit the page; printText
+  // adds text, where '\n' ends a line and '\t' moves to the next stop of every eight
+  // columns; endPrintText finishes the document. A page ends only between lines. After a
+  // cancel or a failure nothing more is printed until the next beginPrintText.
+  virtual int beginPrintText(const PrintJob& job, int widestLine) = 0;
+  virtual int printText(std::string_view text) = 0;
+  virtual int endPrintText() = 0;
+  // Why the last print call failed, in words for the user.
+  virtual std::string printErrorText() const = 0;
 
   // Opens a document with the desktop's own viewer; false when that failed.
   virtual bool openDocument(std::string_view path) = 0;

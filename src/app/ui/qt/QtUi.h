@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "app/ui/Ui.h"
 
@@ -16,5 +17,9 @@ std::unique_ptr<Ui> makeQtUi();
 // when it is not loaded or `ui` is not the Qt run-time. Controls inside carry their table
 // name as object name. For tests and screenshots.
 QWidget* qtPanelWidget(Ui& ui, PanelId panel);
+
+// Makes every print call of the Qt run-time `ui` write the PDF file `pdfPath` instead of
+// showing the print dialog; an empty path shows the dialog again. For tests.
+void qtPrintToFile(Ui& ui, std::string_view pdfPath);
 
 }  // namespace quilm

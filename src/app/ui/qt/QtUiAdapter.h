@@ -1,6 +1,7 @@
 // The Qt run-time behind the Ui interface, shared by its source files: QtUi.cpp (windows,
-// events and control values), QtUiGraphs.cpp (graphs and tables) and QtUiPopups.cpp (menus,
-// pop-ups, printing and the event loop). The window layouts live in windows/.
+// events and control values), QtUiGraphs.cpp (graphs and tables), QtUiPopups.cpp (menus,
+// pop-ups and the event loop) and QtPrinting.cpp (printing). The window layouts live in
+// windows/.
 #pragma once
 
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "app/ui/qt/WindowBuilder.h"
 
 class QComboBox;
+class QPrinter;
 class QTableView;
 
 namespace quilm::qt {
@@ -123,8 +125,11 @@ class QtUi final : public Ui {
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
   void setTimerPeriod(int milliseconds) override;
-  int printPanel(int handle) override;
-  int printText(std::span<const std::string> lines) override;
+  int printPanel(int handle, const PrintJob& job) override;
+  int beginPrintText(const PrintJob& job, int widestLine) override;
+  int printText(std::string_view text) override;
+  int endPrintText() override;
+  std::string printErrorText() const override;
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override;
@@ -136,6 +141,8 @@ class QtUi final : public Ui {
   bool quiet() const { return quiet_ > 0; }
   Relay* relay() { return &relay_; }
   int timerPeriod() const { return timerPeriod_; }
+  // Prints into this PDF file without asking; an empty path asks again. For tests.
+  void setPrintFile(const QString& pdfPath) { printFile_ = pdfPath; }
 
   // Program-made changes raise no events; only the user's do.
   class Quiet {
@@ -162,6 +169,8 @@ class QtUi final : public Ui {
   void buildMenu();
   void build(PanelId panel, PanelWindow* window);
   void applyColors(Entry& e, std::optional<int> back);
+  int choosePrinter(QPrinter& printer, const PrintJob& job);
+  int printFailure(const QString& reason);
 
   std::array<Entry, kCtlCount> entries_{};
   std::array<PanelSlot, kPanelCount> panels_{};
@@ -171,6 +180,12 @@ class QtUi final : public Ui {
   mutable int quiet_ = 0;
   int timerPeriod_ = 0;
   bool quitRequested_ = false;
+  // The text document being printed. Complete in QtPrinting.cpp only: a shared_ptr made
+  // there can be destroyed where the type is unknown.
+  struct TextPrint;
+  std::shared_ptr<TextPrint> textPrint_;
+  QString printFile_;
+  QString printError_;
 };
 
 }  // namespace quilm::qt

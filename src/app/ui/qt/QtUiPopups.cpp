@@ -1,15 +1,11 @@
-// Menus, pop-ups, printing, documents, the timer and the event loop of the Qt run-time.
+// Menus, pop-ups, documents, the timer and the event loop of the Qt run-time.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -91,65 +87,6 @@ void QtUi::setTimerPeriod(int milliseconds) {
   } else {
     e->timer->stop();
   }
-}
-
-int QtUi::printPanel(int handle) {
-  PanelWindow* w = window(handle);
-  if (!w) return 1;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(w->width() > w->height() ? QPageLayout::Landscape
-                                                      : QPageLayout::Portrait);
-  QPrintDialog dialog(&printer, dialogParent());
-  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
-  const QPixmap picture = w->grab();
-  QPainter painter;
-  if (!painter.begin(&printer)) return 1;
-  const QRect page = painter.viewport();
-  QSize size = picture.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  painter.drawPixmap(QRect(QPoint(page.x() + (page.width() - size.width()) / 2, page.y()), size),
-                     picture);
-  return painter.end() ? 0 : 1;
-}
-
-int QtUi::printText(std::span<const std::string> lines) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, dialogParent());
-  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
-  QPainter painter;
-  if (!painter.begin(&printer)) return 1;
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(10);
-  painter.setFont(font);
-  const QFontMetrics metrics(font, &printer);
-  const int lineHeight = metrics.lineSpacing();
-  const QRect page = painter.viewport();
-  int y = page.top() + metrics.ascent();
-  // The report's texts carry their own line ends and tabs (stops every eight columns).
-  QString pending;
-  const auto emitLine = [&](const QString& line) {
-    if (y > page.bottom()) {
-      if (!printer.newPage()) return false;
-      y = page.top() + metrics.ascent();
-    }
-    painter.drawText(page.left(), y, line);
-    y += lineHeight;
-    return true;
-  };
-  for (const std::string& piece : lines) {
-    for (const QChar ch : qs(piece)) {
-      if (ch == QLatin1Char('\n')) {
-        if (!emitLine(pending)) return 1;
-        pending.clear();
-      } else if (ch == QLatin1Char('\t')) {
-        pending.append(QString(8 - pending.size() % 8, QLatin1Char(' ')));
-      } else if (ch != QLatin1Char('\r')) {
-        pending.append(ch);
-      }
-    }
-  }
-  if (!pending.isEmpty() && !emitLine(pending)) return 1;
-  return painter.end() ? 0 : 1;
 }
 
 bool QtUi::openDocument(std::string_view path) {
