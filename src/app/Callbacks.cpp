@@ -19,7 +19,7 @@ struct Route {
 };
 
 // Every control and window that has a callback. Events of anything else are ignored.
-constexpr std::array<Route, 15> kRoutes{{
+constexpr std::array<Route, 20> kRoutes{{
     {Ctl::None, PanelId::Monitor, pMonitorCallBack},
     {Ctl::MonitorTimer, PanelId::Monitor, timeTickCallBack},
     {Ctl::MonitorExit, PanelId::Monitor, cExitCallBack},
@@ -32,6 +32,11 @@ constexpr std::array<Route, 15> kRoutes{{
     {Ctl::MonitorRange, PanelId::Monitor, sChartGainCallBack},
     {Ctl::MonitorXLabel, PanelId::Monitor, sXLabelCallBack},
     {Ctl::MonitorHelp, PanelId::Monitor, cHelpCallBack},
+    {Ctl::MonitorSettings, PanelId::Monitor, cSettingCallBack},
+    {Ctl::None, PanelId::Setting, pSettingCallBack},
+    {Ctl::SettingOk, PanelId::Setting, cOkCallBack},
+    {Ctl::SettingCancel, PanelId::Setting, cCancelCallBack},
+    {Ctl::SettingAuto, PanelId::Setting, cAutoCallBack},
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},

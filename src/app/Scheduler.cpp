@@ -138,6 +138,11 @@ void tick(App& app) {
 }  // namespace
 
 int timeTickCallBack(App& app, const UiEvent& event) {
+  // Ports are being tried: nothing may be written to them, only the clock goes on.
+  if (app.port.detecting) {
+    if (event.event == Event::TimerTick) showClock(app);
+    return 0;
+  }
   if (event.event == Event::TimerTick) tick(app);
   LinkState& link = app.link;
   ++link.ticks;

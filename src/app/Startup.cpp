@@ -12,14 +12,13 @@
 
 namespace quilm {
 
-namespace {
-
-constexpr int kTableStartColor = 0x990000;
-constexpr int kSavedPortState = 1;
-
 std::string portSettingsPath(const App& app) {
   return app.projectDir + "/Quilm.ini";
 }
+
+namespace {
+
+constexpr int kTableStartColor = 0x990000;
 
 // The port settings come from the saved state of the settings window, or the defaults.
 void recallPortSettings(App& app) {
@@ -87,7 +86,7 @@ int runQuilm(App& app) {
   app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
 
   app.ui.showPanel(win.idMonitor);
-  app.ui.setTimerPeriod(kTickMilliseconds);
+  app.ui.setTimerPeriod(linkTickMilliseconds(app));
   installCallbacks(app);
   app.ui.run();
 
@@ -106,6 +105,7 @@ void lpInit(App& app) {
   app.win.idSetting = app.ui.loadPanel(PanelId::Setting);
   if (app.win.idSetting >= 0) {
     recallPortSettings(app);
+    choosePortAtStart(app);
     if (openPortAtStart(app) < 0) app.ui.messagePopup(app.tx.warn[9], app.tx.warn[1]);
     app.ui.discardPanel(app.win.idSetting);
     app.win.idSetting = -1;

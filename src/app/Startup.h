@@ -1,6 +1,8 @@
 // Start-up and shut-down.
 #pragma once
 
+#include <string>
+
 namespace quilm {
 
 struct App;
@@ -10,6 +12,8 @@ struct UiEvent;
 // exit code: 0 after a normal end, -1 when a window cannot be loaded.
 int runQuilm(App& app);
 void lpInit(App& app);
+// Quilm.ini: the saved port settings, [Ports] and the link timer's period.
+std::string portSettingsPath(const App& app);
 
 int pMonitorCallBack(App& app, const UiEvent& event);
 int cExitCallBack(App& app, const UiEvent& event);

@@ -61,6 +61,11 @@ struct Texts {
   std::string wDownloadCut;
   // Text of the box shown when the help document cannot be opened.
   std::string wHelpMissing;
+  // The port list of the settings window: kinds of device, a missing or unknown device,
+  // the parity names, and the warning when the settings cannot be saved.
+  std::string wPortUsb, wPortBuiltIn, wPortPty, wPortMissing, wPortNone;
+  std::string wParityNone, wParityOdd, wParityEven;
+  std::string wPortNotSaved;
 };
 
 // The section and item names of every text the program reads from a language file, in

@@ -64,6 +64,16 @@ void MemoryUi::fire(Ctl ctl, Event event, int data1, int data2) {
   handler_(UiEvent{info->panel, ctl, event, data1, data2});
 }
 
+void MemoryUi::processEvents(int milliseconds) {
+  waits_.push_back(milliseconds);
+  if (timerPeriod_ <= 0 || milliseconds <= 0) return;
+  waitedSinceTick_ += milliseconds;
+  while (waitedSinceTick_ >= timerPeriod_) {
+    waitedSinceTick_ -= timerPeriod_;
+    tick();
+  }
+}
+
 void MemoryUi::fireClose(PanelId panel) {
   if (handler_) handler_(UiEvent{panel, Ctl::None, Event::Close, 0, 0});
 }

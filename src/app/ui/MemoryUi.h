@@ -95,6 +95,8 @@ class MemoryUi final : public Ui {
   const std::vector<std::vector<std::string>>& printedTexts() const { return printed_; }
   const std::vector<std::string>& openedDocuments() const { return documents_; }
   int popupMenuRuns() const { return popupMenuRuns_; }
+  // Every processEvents() wait in milliseconds, in order.
+  const std::vector<int>& waits() const { return waits_; }
 
   // Ui.
   int loadPanel(PanelId panel) override;
@@ -163,15 +165,17 @@ class MemoryUi final : public Ui {
   bool confirmPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
-  std::optional<std::string> fileSelectPopup(std::string_view directory,
-                                             std::string_view title, bool save) override;
+  std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
+                                             bool save) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle) override;
   int printText(std::span<const std::string> lines) override;
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
-  void processEvents(int) override {}
+  // No real time passes: the wait is recorded and the ticks of the timer period that fit
+  // into it are delivered.
+  void processEvents(int milliseconds) override;
 
  private:
   struct PanelState {
@@ -196,6 +200,8 @@ class MemoryUi final : public Ui {
   bool quit_ = false;
   int timerPeriod_ = 0;
   int popupMenuRuns_ = 0;
+  std::vector<int> waits_;
+  int waitedSinceTick_ = 0;
   Control none_;
 };
 
