@@ -252,7 +252,8 @@ TEST(PortSettingsShots, SettingWindowWithDeviceNames) {
     QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + language + ".ini",
                 QString::fromStdString(home + "/lang/") + language + ".ini");
     std::ofstream(home + "/local.ini")
-        << "[General]\nDate Format = Y-M-D\nLanguage File = lang/" << language << ".ini\n";
+        << "[General]\nDate Format = Y-M-D\nLanguage File = lang/" << language
+        << ".ini\n[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n";
     auto ui = makeQtUi();
     FakeSerial serial;
     serial.setPortInfo(1, {"/dev/ttyS0", true, false, PortKind::BuiltIn, {}, {}, {}});
@@ -274,6 +275,7 @@ TEST(PortSettingsShots, SettingWindowWithDeviceNames) {
     app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
     localInit(app);
     localized(app);
+    localMainWindow(app);
     cSettingCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorSettings, Event::Commit});
     ASSERT_GE(app.win.idSetting, 0);
     test::runFor(150);

@@ -19,7 +19,7 @@ constexpr int kValueWidth = 120;
 }  // namespace
 
 void buildSettingWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(600, 290);
+  w->resize(600, 240);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(12, 12, 12, 12);
   root->setSpacing(10);
