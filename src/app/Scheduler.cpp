@@ -18,6 +18,8 @@ bool anySettingRequest(const LinkState& link) {
   return link.keySetId || link.keyClock || link.keySetAlarm || link.keySetting || link.keyTempCali;
 }
 
+}  // namespace
+
 void showClock(App& app) {
   const std::string date = dateStr(app.clock, app.local.dateOrder);
   const std::string time = timeStr(app.clock);
@@ -28,6 +30,8 @@ void showClock(App& app) {
     app.ui.setText(Ctl::SetLoggerClockTime, time);
   }
 }
+
+namespace {
 
 // The outstanding command has had its five ticks.
 void closeCommand(App& app) {
@@ -138,11 +142,6 @@ void tick(App& app) {
 }  // namespace
 
 int timeTickCallBack(App& app, const UiEvent& event) {
-  // Ports are being tried: nothing may be written to them, only the clock goes on.
-  if (app.port.detecting) {
-    if (event.event == Event::TimerTick) showClock(app);
-    return 0;
-  }
   if (event.event == Event::TimerTick) tick(app);
   LinkState& link = app.link;
   ++link.ticks;

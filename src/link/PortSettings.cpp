@@ -51,8 +51,8 @@ void saveSettingState(App& app) {
   }
 }
 
-// While the ports are tried, the window's buttons take no clicks and the link stays quiet;
-// both are restored however the detection ends.
+// While the ports are tried, the window's buttons take no clicks; they are restored however
+// the detection ends.
 class DetectionScope {
  public:
   explicit DetectionScope(App& app) : app_(app) {
@@ -185,9 +185,15 @@ int Get_ComPort(App& app) {
   const DetectionScope scope(app);
   Ui& ui = app.ui;
 
+  // No tick runs while a callback waits: the clock read-outs are kept going from here.
+  const auto wait = [&app](int milliseconds) {
+    app.ui.processEvents(milliseconds);
+    showClock(app);
+  };
+
   ui.confirmPopup(kPlugTitle, kPlugText);  // the detection runs whatever the answer
   for (int i = 0; i < kPlugWaits; ++i)
-    ui.processEvents(kPlugWaitMs);
+    wait(kPlugWaitMs);
 
   port.portNo = kFirstComPort;
   std::string report(kReportStart);
@@ -199,7 +205,7 @@ int Get_ComPort(App& app) {
       appendFoundPort(report, p);
       if (port.portNo == kFirstComPort) port.portNo = p;
     }
-    ui.processEvents(kPortWaitMs);
+    wait(kPortWaitMs);
     app.serial.close(p);
   }
   ui.setTextColor(Ctl::SettingPortNo, kSettled);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Scheduler.h"
 #include "link/serial/Serial.h"
 
 namespace quilm {
@@ -19,8 +20,7 @@ struct PortSettings {
   int parity = 0;
   int dataBits = 8;
   int stopBits = 1;
-  // True while Get_ComPort tries the ports: the link stays quiet and a second detection
-  // is refused.
+  // True while Get_ComPort tries the ports: a second detection is refused.
   bool detecting = false;
 
   LineSettings line() const { return {baudRate, parity, dataBits, stopBits}; }
@@ -41,7 +41,7 @@ inline constexpr std::size_t kReportMax = 127;
 // The link timer's period, read from Quilm.ini ([Link] TickMilliseconds). The default
 // gives a logger half a second (five ticks) to answer a setting command; a slow adapter may
 // need more. Values outside the bounds are taken as the nearest bound.
-inline constexpr int kTickDefaultMs = 100;
+inline constexpr int kTickDefaultMs = kTickMilliseconds;
 inline constexpr int kTickMinMs = 50;
 inline constexpr int kTickMaxMs = 1000;
 int tickPeriodFrom(const IniDocument& settings);

@@ -99,31 +99,52 @@ TEST_F(PortSettingsTest, DetectionChoosesTheFirstPortAfterCom1AndReportsEveryOpe
   }
 }
 
-TEST_F(PortSettingsTest, DetectionWaitsWithoutTalkingToTheLoggerAndCannotStartTwice) {
-  serial.setAvailablePorts({2});
+TEST_F(PortSettingsTest, DetectionWaitsWithLiveWindowsAndQuietPorts) {
+  serial.setAvailablePorts({2, 4});
   serial.setResponder([](std::string_view) { return std::string("I KB13 ABC\r"); });
   openWindow();
   const std::size_t waitsBefore = ui.waits().size();
   ui.setText(Ctl::MonitorTime, "");
-  // A second press of Auto arrives while the first detection waits.
-  int autoPresses = 0;
-  ui.setEventHandler([this, &autoPresses](const UiEvent& e) {
-    if (e.event == Event::TimerTick && autoPresses == 0) {
-      ++autoPresses;
-      dispatchEvent(app, UiEvent{PanelId::Setting, Ctl::SettingAuto, Event::Commit});
+  struct Seen {
+    std::string clock;  // the time read-out, cleared again after each look
+    int openPort;
+    bool buttonsDimmed;
+  };
+  std::vector<Seen> seen;
+  std::size_t popupsAtFirstWait = 0;
+  ui.onWait([&](int) {
+    if (seen.empty()) {
+      popupsAtFirstWait = ui.popups().size();
+      EXPECT_EQ(Get_ComPort(app), 1) << "a detection already running is not started again";
+      EXPECT_EQ(ui.popups().size(), popupsAtFirstWait);
     }
-    dispatchEvent(app, e);
+    seen.push_back({ui.text(Ctl::MonitorTime), serial.openPort(),
+                    ui.dimmed(Ctl::SettingAuto) && ui.dimmed(Ctl::SettingOk) &&
+                        ui.dimmed(Ctl::SettingCancel)});
+    ui.setText(Ctl::MonitorTime, "");
   });
   ui.fire(Ctl::SettingAuto, Event::Commit);
+  ui.onWait(nullptr);
 
   std::vector<int> expected{1000, 1000, 1000};
   expected.insert(expected.end(), 16, 200);
   EXPECT_EQ(std::vector<int>(ui.waits().begin() + static_cast<long>(waitsBefore), ui.waits().end()),
             expected);
-  EXPECT_EQ(autoPresses, 1);
-  EXPECT_EQ(popupsTitled("Search COM PORT").size(), 1U);
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Each wait is followed by a fresh clock read-out, seen at the next wait.
+    EXPECT_EQ(seen[i].clock, i == 0 ? "" : "10:20:30");
+    EXPECT_TRUE(seen[i].buttonsDimmed);
+    // Waits 3.. belong to COM1..COM16; the link's COM1 stays open until it is tried.
+    const int tried = static_cast<int>(i) - 2;
+    const int open = tried <= 1 ? 1 : tried == 2 || tried == 4 ? tried : 0;
+    EXPECT_EQ(seen[i].openPort, open) << "a found port stays open for its wait";
+  }
+  EXPECT_EQ(ui.text(Ctl::MonitorTime), "10:20:30");
+  EXPECT_FALSE(ui.dimmed(Ctl::SettingAuto));
   EXPECT_TRUE(serial.written().empty()) << "nothing is sent while ports are tried";
-  EXPECT_EQ(ui.text(Ctl::MonitorTime), "10:20:30") << "the clock goes on during the waits";
+  EXPECT_EQ(popupsTitled("Search COM PORT").size(), 1U);
   EXPECT_EQ(app.port.portNo, 2);
 }
 
@@ -140,6 +161,8 @@ TEST_F(PortSettingsTest, ReportStaysBoundedWhenEveryPortOpens) {
 }
 
 TEST_F(PortSettingsTest, OkOpensTheChosenPortAndIdentifiesTheLoggerAgain) {
+  std::ofstream(portSettingsPath(app))
+      << "[Ports]\nCOM3 = /dev/ttyUSB0\n[Link]\nTickMilliseconds = 300\n";
   makeReady();
   app.link.gFlag |= kFlagUnsaved;
   ui.setText(Ctl::MonitorId, "ID=OLD");
@@ -167,6 +190,10 @@ TEST_F(PortSettingsTest, OkOpensTheChosenPortAndIdentifiesTheLoggerAgain) {
   EXPECT_FALSE(ui.loaded(PanelId::Setting));
   EXPECT_EQ(app.win.idSetting, -1);
   EXPECT_EQ(savedPort(), 3);
+  EXPECT_EQ(linkTickMilliseconds(app), 300) << "saving keeps the file's other sections";
+  IniDocument saved;
+  ASSERT_TRUE(saved.readFile(portSettingsPath(app)));
+  EXPECT_EQ(saved.getRaw("Ports", "COM3"), "/dev/ttyUSB0");
 
   ui.tick();
   EXPECT_EQ(sentLetters(), "I");

@@ -176,7 +176,10 @@ TEST_F(PortsOnRealRunTimes, AutoFindsTheLoggerOnCom3AndOkIdentifiesIt) {
          clickLater(PanelId::Setting, Ctl::SettingAuto);
        }},
       {"detection running", [&] { return app_->port.detecting; },
-       [&] { clockAtStart = ui_->text(Ctl::MonitorTime); }},
+       [&] {
+         clockAtStart = ui_->text(Ctl::MonitorTime);
+         clickLater(PanelId::Setting, Ctl::SettingAuto);  // a second press finds no button
+       }},
       {"clock read-out goes on during the detection",
        [&] { return app_->port.detecting && ui_->text(Ctl::MonitorTime) != clockAtStart; }},
       {"detection over",

@@ -66,12 +66,7 @@ void MemoryUi::fire(Ctl ctl, Event event, int data1, int data2) {
 
 void MemoryUi::processEvents(int milliseconds) {
   waits_.push_back(milliseconds);
-  if (timerPeriod_ <= 0 || milliseconds <= 0) return;
-  waitedSinceTick_ += milliseconds;
-  while (waitedSinceTick_ >= timerPeriod_) {
-    waitedSinceTick_ -= timerPeriod_;
-    tick();
-  }
+  if (onWait_) onWait_(milliseconds);
 }
 
 void MemoryUi::fireClose(PanelId panel) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -97,6 +98,10 @@ class MemoryUi final : public Ui {
   int popupMenuRuns() const { return popupMenuRuns_; }
   // Every processEvents() wait in milliseconds, in order.
   const std::vector<int>& waits() const { return waits_; }
+  // Runs at every processEvents(), to look at the windows while the program waits. Like a
+  // user's action, an event fired from here would wait until the callback returns, so it
+  // must fire none.
+  void onWait(std::function<void(int milliseconds)> lookIn) { onWait_ = std::move(lookIn); }
 
   // Ui.
   int loadPanel(PanelId panel) override;
@@ -173,8 +178,7 @@ class MemoryUi final : public Ui {
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
-  // No real time passes: the wait is recorded and the ticks of the timer period that fit
-  // into it are delivered.
+  // No real time passes: the wait is recorded and the test's look-in, if any, runs.
   void processEvents(int milliseconds) override;
 
  private:
@@ -201,7 +205,7 @@ class MemoryUi final : public Ui {
   int timerPeriod_ = 0;
   int popupMenuRuns_ = 0;
   std::vector<int> waits_;
-  int waitedSinceTick_ = 0;
+  std::function<void(int)> onWait_;
   Control none_;
 };
 

@@ -156,9 +156,9 @@ class Ui {
   virtual int run() = 0;
   virtual void quit() = 0;
   // Waits `milliseconds` without freezing the windows (used while a callback waits, e.g.
-  // during the port detection): they repaint and take input, and the timer's ticks that
-  // fall due meanwhile reach the handler, inside the waiting callback. Every other event
-  // is held until the waiting callback has returned. 0 only lets pending events run.
+  // during the port detection): they repaint and take input meanwhile, but no other
+  // callback runs inside the waiting one: user actions wait until it has returned, and
+  // timer ticks that fall due are dropped. 0 only lets pending events run.
   virtual void processEvents(int milliseconds) = 0;
 };
 

@@ -104,17 +104,9 @@ void QtUi::emitEvent(Ctl ctl, Event event, int data1, int data2) {
 
 void QtUi::dispatch(const UiEvent& event) {
   if (!handler_) return;
+  // A tick that falls due while a callback runs is dropped; the next one comes soon.
+  if (event.event == Event::TimerTick && gate::busy()) return;
   EventHandler handler = handler_;
-  if (event.event == Event::TimerTick && gate::busy()) {
-    // A callback that waits still lets the clock go on; otherwise a tick that falls due
-    // while a callback runs is dropped, the next one comes soon.
-    if (waitDepth_ > 0 && !tickInWait_) {
-      tickInWait_ = true;
-      handler(event);
-      tickInWait_ = false;
-    }
-    return;
-  }
   gate::runWhenIdle([handler, event] { handler(event); });
 }
 

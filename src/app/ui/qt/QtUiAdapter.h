@@ -170,8 +170,6 @@ class QtUi final : public Ui {
   Relay relay_;
   mutable int quiet_ = 0;
   int timerPeriod_ = 0;
-  int waitDepth_ = 0;        // processEvents() waits under way
-  bool tickInWait_ = false;  // a tick delivered inside a wait is running
   bool quitRequested_ = false;
 };
 

@@ -167,18 +167,15 @@ void QtUi::quit() {
 }
 
 void QtUi::processEvents(int milliseconds) {
-  // Windows repaint meanwhile and ticks keep the clock going; other callbacks that fall
-  // due wait until the caller is done.
+  // Windows repaint meanwhile; callbacks that fall due wait until the caller is done.
   gate::Hold hold;
   if (milliseconds <= 0) {
     QCoreApplication::processEvents();
     return;
   }
-  ++waitDepth_;
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-  --waitDepth_;
 }
 
 }  // namespace quilm::qt

@@ -27,14 +27,42 @@ void buildSettingWindow(WindowBuilder& b, QWidget* w) {
   auto* form = new QFormLayout(box);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // The program fills the lists with the devices found and the values the link offers.
-  QComboBox* port = b.list(Ctl::SettingPortNo, "Port", {{"COM1", 1}});
+  // The layout's own lists; the program fills them afresh, naming each port's device.
+  QComboBox* port = b.list(Ctl::SettingPortNo, "Port",
+                           {{"COM1", 1},
+                            {"COM2", 2},
+                            {"COM3", 3},
+                            {"COM4", 4},
+                            {"COM5", 5},
+                            {"COM6", 6},
+                            {"COM7", 7},
+                            {"COM8", 8},
+                            {"COM9", 9},
+                            {"COM10", 10},
+                            {"COM11", 11},
+                            {"COM12", 12},
+                            {"COM13", 13},
+                            {"COM14", 14},
+                            {"COM15", 15},
+                            {"COM16", 16}});
   port->setMinimumContentsLength(kPortChars);
   port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  b.list(Ctl::SettingBaudRate, "Baud rate", {{"9600", 9600}})->setFixedWidth(kValueWidth);
-  b.list(Ctl::SettingDataBits, "Data bits", {{"8", 8}})->setFixedWidth(kValueWidth);
-  b.list(Ctl::SettingParity, "Parity", {{"None", 0}})->setFixedWidth(kValueWidth);
-  b.list(Ctl::SettingStopBits, "Stop bits", {{"1", 1}})->setFixedWidth(kValueWidth);
+  b.list(Ctl::SettingBaudRate, "Baud rate",
+         {{"1200", 1200},
+          {"2400", 2400},
+          {"4800", 4800},
+          {"9600", 9600},
+          {"19200", 19200},
+          {"38400", 38400},
+          {"57600", 57600},
+          {"115200", 115200}},
+         3)
+      ->setFixedWidth(kValueWidth);
+  b.list(Ctl::SettingDataBits, "Data bits", {{"7", 7}, {"8", 8}}, 1)->setFixedWidth(kValueWidth);
+  b.list(Ctl::SettingParity, "Parity",
+         {{"None", 0}, {"Odd", 1}, {"Even", 2}, {"Mark", 3}, {"Space", 4}})
+      ->setFixedWidth(kValueWidth);
+  b.list(Ctl::SettingStopBits, "Stop bits", {{"1", 1}, {"2", 2}})->setFixedWidth(kValueWidth);
   for (Ctl c : {Ctl::SettingPortNo, Ctl::SettingBaudRate, Ctl::SettingDataBits, Ctl::SettingParity,
                 Ctl::SettingStopBits}) {
     b.row(form, c);
