@@ -170,8 +170,8 @@ class MemoryUi final : public Ui {
   bool confirmPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
-  std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
-                                             bool save) override;
+  std::optional<std::string> fileSelectPopup(std::string_view directory,
+                                             std::string_view title, bool save) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle) override;
   int printText(std::span<const std::string> lines) override;
