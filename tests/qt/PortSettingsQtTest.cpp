@@ -285,6 +285,13 @@ TEST(PortSettingsShots, SettingWindowWithDeviceNames) {
     QWidget* w = qtPanelWidget(*ui, PanelId::Setting);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->grab().save(out + "/Setting-ports.png"));
+    // As the detection shows it: the port being tried in red, the buttons dimmed.
+    ui->setTextColor(Ctl::SettingPortNo, 0xFF0000);
+    for (const Ctl c : {Ctl::SettingOk, Ctl::SettingCancel, Ctl::SettingAuto})
+      ui->setDimmed(c, true);
+    test::runFor(50);
+    EXPECT_TRUE(w->grab().save(out + "/Setting-detecting.png"));
+    ui->setTextColor(Ctl::SettingPortNo, 0x000000);
     QComboBox* list = portList(*ui);
     ASSERT_NE(list, nullptr);
     list->showPopup();
