@@ -18,6 +18,8 @@ bool anySettingRequest(const LinkState& link) {
   return link.keySetId || link.keyClock || link.keySetAlarm || link.keySetting || link.keyTempCali;
 }
 
+}  // namespace
+
 void showClock(App& app) {
   const std::string date = dateStr(app.clock, app.local.dateOrder);
   const std::string time = timeStr(app.clock);
@@ -28,6 +30,8 @@ void showClock(App& app) {
     app.ui.setText(Ctl::SetLoggerClockTime, time);
   }
 }
+
+namespace {
 
 // The outstanding command has had its five ticks.
 void closeCommand(App& app) {

@@ -70,6 +70,8 @@ struct LinkState {
 
 int timeTickCallBack(App& app, const UiEvent& event);
 void linkEventHandler(App& app, char code);
+// The date and time read-outs, also of the logger-setup window while it follows the PC.
+void showClock(App& app);
 
 // The main window's message line: blue for progress, red for warnings.
 void sendUserMessage(App& app, std::string_view text);

@@ -15,7 +15,6 @@ namespace quilm {
 namespace {
 
 constexpr int kTableStartColor = 0x990000;
-constexpr int kSavedPortState = 1;
 
 // The port settings come from the saved state of the settings window, or the defaults.
 void recallPortSettings(App& app) {
@@ -83,7 +82,7 @@ int runQuilm(App& app) {
   app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
 
   app.ui.showPanel(win.idMonitor);
-  app.ui.setTimerPeriod(kTickMilliseconds);
+  app.ui.setTimerPeriod(linkTickMilliseconds(app));
   installCallbacks(app);
   app.ui.run();
 
@@ -102,6 +101,7 @@ void lpInit(App& app) {
   app.win.idSetting = app.ui.loadPanel(PanelId::Setting);
   if (app.win.idSetting >= 0) {
     recallPortSettings(app);
+    choosePortAtStart(app);
     if (const int opened = openPortAtStart(app); opened < 0) {
       // The language file's words cannot tell a user who lacks the device's group why.
       app.ui.messagePopup(app.tx.warn[9],

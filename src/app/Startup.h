@@ -12,6 +12,7 @@ struct UiEvent;
 // exit code: 0 after a normal end, -1 when a window cannot be loaded.
 int runQuilm(App& app);
 void lpInit(App& app);
+// Quilm.ini: the saved port settings, [Ports] and the link timer's period.
 
 int pMonitorCallBack(App& app, const UiEvent& event);
 int cExitCallBack(App& app, const UiEvent& event);

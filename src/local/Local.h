@@ -66,6 +66,11 @@ struct Texts {
   std::string wHelpMissing;
   // Message line when the logger setting could not be written to its profile file.
   std::string wProfileNotSaved;
+  // The port list of the settings window: kinds of device, a missing or unknown device,
+  // the parity names, and the warning when the settings cannot be saved.
+  std::string wPortUsb, wPortBuiltIn, wPortPty, wPortMissing, wPortNone;
+  std::string wParityNone, wParityOdd, wParityEven;
+  std::string wPortNotSaved;
 };
 
 // The section and item names of every text the program reads from a language file, in

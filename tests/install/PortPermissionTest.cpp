@@ -37,6 +37,7 @@ class RefusingSerial final : public Serial {
   int write(int port, std::string_view bytes) override { return inner_.write(port, bytes); }
   std::string errorString(int code) const override { return inner_.errorString(code); }
   bool takeHangUp(int port) override { return inner_.takeHangUp(port); }
+  PortInfo describePort(int port) const override { return inner_.describePort(port); }
 
  private:
   int openResult_;

@@ -68,6 +68,11 @@ void MemoryUi::fire(Ctl ctl, Event event, int data1, int data2) {
   handler_(UiEvent{info->panel, ctl, event, data1, data2});
 }
 
+void MemoryUi::processEvents(int milliseconds) {
+  waits_.push_back(milliseconds);
+  if (onWait_) onWait_(milliseconds);
+}
+
 void MemoryUi::fireClose(PanelId panel) {
   if (handler_) handler_(UiEvent{panel, Ctl::None, Event::Close, 0, 0});
 }

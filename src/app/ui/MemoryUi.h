@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -114,6 +115,12 @@ class MemoryUi final : public Ui {
   const std::vector<PrintRecord>& printJobs() const { return printJobs_; }
   const std::vector<std::string>& openedDocuments() const { return documents_; }
   int popupMenuRuns() const { return popupMenuRuns_; }
+  // Every processEvents() wait in milliseconds, in order.
+  const std::vector<int>& waits() const { return waits_; }
+  // Runs at every processEvents(), to look at the windows while the program waits. Like a
+  // user's action, an event fired from here would wait until the callback returns, so it
+  // must fire none.
+  void onWait(std::function<void(int milliseconds)> lookIn) { onWait_ = std::move(lookIn); }
 
   // Ui.
   int loadPanel(PanelId panel) override;
@@ -193,7 +200,8 @@ class MemoryUi final : public Ui {
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
-  void processEvents(int) override {}
+  // No real time passes: the wait is recorded and the test's look-in, if any, runs.
+  void processEvents(int milliseconds) override;
 
  private:
   struct PanelState {
@@ -232,6 +240,8 @@ class MemoryUi final : public Ui {
   bool quit_ = false;
   int timerPeriod_ = 0;
   int popupMenuRuns_ = 0;
+  std::vector<int> waits_;
+  std::function<void(int)> onWait_;
   Control none_;
 };
 

@@ -176,7 +176,10 @@ class Ui {
   // Event loop.
   virtual int run() = 0;
   virtual void quit() = 0;
-  // Lets pending input events run (used while a callback waits, e.g. port detection).
+  // Waits `milliseconds` without freezing the windows (used while a callback waits, e.g.
+  // during the port detection): they repaint and take input meanwhile, but no other
+  // callback runs inside the waiting one: user actions wait until it has returned, and
+  // timer ticks that fall due are dropped. 0 only lets pending events run.
   virtual void processEvents(int milliseconds) = 0;
 };
 

@@ -97,6 +97,16 @@ bool FakeSerial::takeHangUp(int port) {
   return true;
 }
 
+PortInfo FakeSerial::describePort(int port) const {
+  if (port < 1 || port > 16) return {};
+  if (const auto it = infos_.find(port); it != infos_.end()) return it->second;
+  PortInfo info;
+  info.device = "fake" + std::to_string(port);
+  info.present = available_.contains(port);
+  info.namedByUser = true;
+  return info;
+}
+
 int FakeSerial::write(int port, std::string_view bytes) {
   if (port != openPort_ || openPort_ == 0) return -1;
   written_.emplace_back(bytes);

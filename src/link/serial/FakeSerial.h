@@ -22,6 +22,9 @@ class FakeSerial final : public Serial {
   // Ports that open successfully (all 1..16 by default).
   void setAvailablePorts(std::set<int> ports) { available_ = std::move(ports); }
   void setResponder(Responder responder) { responder_ = std::move(responder); }
+  // What describePort() tells for `port`. Unscripted numbers 1..16 are named by the user
+  // ("fake<n>"), present while they are available.
+  void setPortInfo(int port, PortInfo info) { infos_[port] = std::move(info); }
   // Queues bytes as if received on the open port (no callback yet).
   void receive(std::string_view bytes);
   // Runs the line callback once for each carriage return received since the last call.
@@ -48,11 +51,13 @@ class FakeSerial final : public Serial {
   int write(int port, std::string_view bytes) override;
   std::string errorString(int code) const override { return serialErrorText(code); }
   bool takeHangUp(int port) override;
+  PortInfo describePort(int port) const override;
 
  private:
   bool readable(int port) const;
 
   std::set<int> available_{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  std::map<int, PortInfo> infos_;
   Responder responder_;
   std::string input_;
   int pendingLines_ = 0;

@@ -20,6 +20,19 @@ struct LineSettings {
   int stopBits = 1;
 };
 
+// What the system tells about the device behind a port number.
+enum class PortKind { Unknown, Usb, BuiltIn, PseudoTerminal };
+
+struct PortInfo {
+  std::string device;        // the device the number opens; "" when none is known
+  bool present = false;      // the device exists now
+  bool namedByUser = false;  // chosen in the environment or in Quilm.ini, not by default
+  PortKind kind = PortKind::Unknown;
+  std::string manufacturer;  // as the system reports them; may be empty
+  std::string product;
+  std::string usbIds;  // "vvvv:pppp" for a USB device, else ""
+};
+
 // Negative results of open().
 inline constexpr int kSerialNoSuchPort = -2;
 inline constexpr int kSerialOpenFailed = -3;
@@ -64,6 +77,8 @@ class Serial {
   // it is an error); the run-time opens it again by itself on a later write once the device
   // is back.
   virtual bool takeHangUp(int port) = 0;
+  // The device behind port 1..16, looked up afresh; an empty PortInfo for other numbers.
+  virtual PortInfo describePort(int port) const = 0;
 };
 
 std::string serialErrorText(int code);

@@ -38,6 +38,7 @@ class TranscriptSerial final : public Serial {
   int write(int port, std::string_view bytes) override;
   std::string errorString(int code) const override { return inner_.errorString(code); }
   bool takeHangUp(int port) override;
+  PortInfo describePort(int port) const override { return inner_.describePort(port); }
 
  private:
   void record(int port, std::string_view what, std::string_view bytes = {}, bool escape = false);

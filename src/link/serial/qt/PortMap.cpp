@@ -4,29 +4,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/Paths.h"
+#include "local/Ini.h"
+#include "local/Local.h"
 
 namespace quilm {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-    s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-    s.remove_suffix(1);
-  return s;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Devices "<prefix><number>" in dir, by number.
 std::vector<std::pair<long, std::string>> numbered(const std::string& dir,
@@ -51,29 +36,18 @@ std::vector<std::pair<long, std::string>> numbered(const std::string& dir,
 }  // namespace
 
 std::string portFromIni(std::string_view iniText, int port) {
-  const std::string key = "COM" + std::to_string(port);
-  bool inPorts = false;
-  std::istringstream in{std::string(iniText)};
-  std::string raw;
-  while (std::getline(in, raw)) {
-    const std::string_view line = trim(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      const auto close = line.find(']');
-      inPorts =
-          close != std::string_view::npos && sameText(trim(line.substr(1, close - 1)), "Ports");
-      continue;
-    }
-    if (!inPorts) continue;
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos || !sameText(trim(line.substr(0, eq)), key)) continue;
-    std::string_view value = trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-      value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+  IniDocument doc;
+  doc.parse(iniText);
+  return portFromIni(doc, port);
+}
+
+std::string portFromIni(const IniDocument& doc, int port) {
+  std::string value = doc.getRaw("Ports", "COM" + std::to_string(port)).value_or("");
+  // A quoted path keeps blanks at its ends.
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
   }
-  return {};
+  return value;
 }
 
 std::vector<std::string> defaultPortDevices(const std::string& devDir) {
@@ -89,27 +63,25 @@ std::vector<std::string> defaultPortDevices(const std::string& devDir) {
   return ports;
 }
 
-std::string portDevice(int port, const std::string& configDir, const std::string& devDir) {
+PortChoice choosePortDevice(int port, const std::string& configDir, const std::string& devDir) {
   if (port < 1 || port > 16) return {};
   const std::string variable = "QUILM_PORT" + std::to_string(port);
   if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
-    return value;
+    return {value, true};
   }
   if (!configDir.empty()) {
-    std::ifstream file(quilmIniIn(configDir));
-    if (file) {
-      // The settings file is small; a runaway one is read no further than this.
-      constexpr std::size_t kMaxIniBytes = 1 << 20;
-      std::string text(kMaxIniBytes, '\0');
-      file.read(text.data(), static_cast<std::streamsize>(text.size()));
-      text.resize(static_cast<std::size_t>(file.gcount()));
-      std::string device = portFromIni(text, port);
-      if (!device.empty()) return device;
+    IniDocument doc;
+    if (doc.readFile(quilmIniIn(configDir))) {
+      if (std::string device = portFromIni(doc, port); !device.empty()) return {device, true};
     }
   }
   const std::vector<std::string> ports = defaultPortDevices(devDir);
-  return static_cast<std::size_t>(port) <= ports.size() ? ports[static_cast<std::size_t>(port - 1)]
-                                                        : std::string{};
+  if (static_cast<std::size_t>(port) > ports.size()) return {};
+  return {ports[static_cast<std::size_t>(port - 1)], false};
+}
+
+std::string portDevice(int port, const std::string& configDir, const std::string& devDir) {
+  return choosePortDevice(port, configDir, devDir).device;
 }
 
 }  // namespace quilm

@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ui/qt/CallbackGate.h"
 #include "link/serial/qt/PortMap.h"
@@ -315,6 +318,37 @@ bool QtSerial::takeHangUp(int port) {
   if (!p || p->hangUpReported) return false;
   p->hangUpReported = true;
   return true;
+}
+
+PortInfo QtSerial::describePort(int port) const {
+  const PortChoice choice = choosePortDevice(port, d_->configDir);
+  PortInfo info;
+  info.device = choice.device;
+  info.namedByUser = choice.namedByUser;
+  if (info.device.empty()) return info;
+  // A stable name (/dev/serial/by-id/...) is a link; the system lists the device it names.
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(info.device, ec);
+  info.present = !ec;
+  if (!info.present) return info;
+  const QString location = QString::fromStdString(real.string());
+  for (const QSerialPortInfo& candidate : QSerialPortInfo::availablePorts()) {
+    if (candidate.systemLocation() != location) continue;
+    info.manufacturer = candidate.manufacturer().trimmed().toStdString();
+    info.product = candidate.description().trimmed().toStdString();
+    if (candidate.hasVendorIdentifier() && candidate.hasProductIdentifier()) {
+      info.kind = PortKind::Usb;
+      info.usbIds = QStringLiteral("%1:%2")
+                        .arg(candidate.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                        .arg(candidate.productIdentifier(), 4, 16, QLatin1Char('0'))
+                        .toStdString();
+    } else {
+      info.kind = PortKind::BuiltIn;
+    }
+    return info;
+  }
+  if (location.startsWith(QLatin1String("/dev/pts/"))) info.kind = PortKind::PseudoTerminal;
+  return info;
 }
 
 int QtSerial::errorSignals(int port) const {

@@ -31,6 +31,7 @@ class QtSerial final : public Serial {
   int write(int port, std::string_view bytes) override;
   std::string errorString(int code) const override;
   bool takeHangUp(int port) override;
+  PortInfo describePort(int port) const override;
 
   // Error signals the port has raised since it was opened (to check that a vanished device
   // does not keep the program busy).
