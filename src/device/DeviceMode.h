@@ -14,6 +14,7 @@ void updateDeviceName(App& app);
 void updateId(App& app);
 void updateSchedule(App& app);
 void updateUnit(App& app, char unit);
+// The title naming the logger or the file the records came from (asks nobody anything).
 std::string whoAreYou(App& app);
 
 }  // namespace quilm

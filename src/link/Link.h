@@ -33,6 +33,7 @@ std::string buildCommand(App& app, char letter);
 // empty line, a time-out or a read error.
 int readReplyLine(App& app, int port);
 void comPortCharDetCallBack(App& app, int port);
+// Parses the line just read (the name says "analysis"; it hands the line to eiPaser).
 void analysisComPortData(App& app);
 void eiPaser(App& app);
 

@@ -33,10 +33,12 @@ struct ChartState {
 void updateTemperatureChart(App& app);
 void updateChannelChart(App& app, int channel);
 int disLength(const App& app);
+// Draws the time labels under the chart (the name says "string"; it paints).
 void xLabelString(App& app);
 void updateCursorLocation(App& app);
 std::string BuildCursorValstr(App& app, int layout, int index);
 void ClearTemperatureChart(App& app);
+// Updates the running extremes with one record (it gets nothing back).
 void GetLogMaxMinVal(App& app, float t1, float t2, float rh);
 int mDataChartCallBack(App& app, const UiEvent& event);
 
