@@ -5,6 +5,8 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "views/DisplayControls.h"
+#include "views/StatisticWindow.h"
+#include "views/Table.h"
 
 namespace quilm {
 
@@ -35,6 +37,21 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},
+    {Ctl::MonitorTable, PanelId::Monitor, cDataTableCallBack},
+    {Ctl::None, PanelId::Table, pTableCallBack},
+    {Ctl::TableExit, PanelId::Table, cTableExitCallBack},
+    {Ctl::TableGo, PanelId::Table, cTableProcessCallBack},
+    {Ctl::TableHighEnable, PanelId::Table, sTableHiEnableCallback},
+    {Ctl::TableLowEnable, PanelId::Table, sTableLowEnableCallback},
+    {Ctl::TableErrEnable, PanelId::Table, sTableErrorEnableCallback},
+    {Ctl::MonitorStatistics, PanelId::Monitor, cStatisticsCallBack},
+    {Ctl::None, PanelId::Statistic, pStatisticCallBack},
+    {Ctl::StatExit, PanelId::Statistic, cStatisticExitCallBack},
+    {Ctl::StatChannel, PanelId::Statistic, sStatisticChannelCallBack},
+    {Ctl::StatIntervals1, PanelId::Statistic, sStatisticRange1CallBack},
+    {Ctl::StatIntervals2, PanelId::Statistic, sStatisticRange2CallBack},
+    {Ctl::StatHistogram1, PanelId::Statistic, mHistogram1Callback},
+    {Ctl::StatHistogram2, PanelId::Statistic, mHistogram2Callback},
 });
 
 }  // namespace

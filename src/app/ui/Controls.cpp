@@ -122,6 +122,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::StatMean1, PanelId::Statistic, CtlKind::Text, "StatMean1"},
     {Ctl::StatStdDev1, PanelId::Statistic, CtlKind::Text, "StatStdDev1"},
     {Ctl::StatNum1, PanelId::Statistic, CtlKind::Text, "StatNum1"},
+    {Ctl::StatKinetic1, PanelId::Statistic, CtlKind::Text, "StatKinetic1"},
     {Ctl::StatHistogram1, PanelId::Statistic, CtlKind::Graph, "StatHistogram1"},
     {Ctl::StatCursorX1, PanelId::Statistic, CtlKind::Text, "StatCursorX1"},
     {Ctl::StatCursorY1, PanelId::Statistic, CtlKind::Text, "StatCursorY1"},
@@ -132,6 +133,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::StatMean2, PanelId::Statistic, CtlKind::Text, "StatMean2"},
     {Ctl::StatStdDev2, PanelId::Statistic, CtlKind::Text, "StatStdDev2"},
     {Ctl::StatNum2, PanelId::Statistic, CtlKind::Text, "StatNum2"},
+    {Ctl::StatKinetic2, PanelId::Statistic, CtlKind::Text, "StatKinetic2"},
     {Ctl::StatHistogram2, PanelId::Statistic, CtlKind::Graph, "StatHistogram2"},
     {Ctl::StatCursorX2, PanelId::Statistic, CtlKind::Text, "StatCursorX2"},
     {Ctl::StatCursorY2, PanelId::Statistic, CtlKind::Text, "StatCursorY2"},
@@ -195,15 +197,23 @@ std::optional<CtlInfo> ctlInfo(Ctl ctl) {
   return kControls[i - 1];
 }
 
-std::span<const CtlInfo> allControls() { return kControls; }
+std::span<const CtlInfo> allControls() {
+  return kControls;
+}
 
 std::string_view panelName(PanelId panel) {
   const auto i = static_cast<std::size_t>(panel);
   return i < kPanelNames.size() ? kPanelNames[i] : std::string_view{};
 }
 
-Ctl groupFileButton(int slot) { return offset(Ctl::GroupFileA, slot); }
-Ctl groupColor(int slot) { return offset(Ctl::GroupColorA, slot); }
-Ctl groupReadout(int slot) { return offset(Ctl::GroupReadoutA, slot); }
+Ctl groupFileButton(int slot) {
+  return offset(Ctl::GroupFileA, slot);
+}
+Ctl groupColor(int slot) {
+  return offset(Ctl::GroupColorA, slot);
+}
+Ctl groupReadout(int slot) {
+  return offset(Ctl::GroupReadoutA, slot);
+}
 
 }  // namespace quilm

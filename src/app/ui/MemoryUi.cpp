@@ -7,7 +7,9 @@ namespace quilm {
 
 namespace {
 
-int panelIndex(PanelId panel) { return static_cast<int>(panel); }
+int panelIndex(PanelId panel) {
+  return static_cast<int>(panel);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ MemoryUi::AxisState* MemoryUi::axis(Ctl graph, Axis a) {
   return nullptr;
 }
 
-bool MemoryUi::loaded(PanelId panel) const { return panels_[panelIndex(panel)].loaded; }
+bool MemoryUi::loaded(PanelId panel) const {
+  return panels_[panelIndex(panel)].loaded;
+}
 
 int MemoryUi::handleOf(PanelId panel) const {
   return loaded(panel) ? panelIndex(panel) : -1;
@@ -417,6 +421,23 @@ void MemoryUi::selectCell(Ctl table, int row, int column) {
   }
 }
 
+void MemoryUi::setCellBlock(Ctl table, const CellBlock& block) {
+  Control* c = find(table);
+  if (!c || !cellBlockFits(block)) return;
+  for (int k = 0; k < block.columns; ++k) {
+    const int column = block.firstColumn + k;
+    if (column < 0 || column >= c->columns) continue;
+    const auto col = static_cast<std::size_t>(column);
+    const int rows = std::min(block.rows, c->rows);
+    for (int r = 0; r < rows; ++r) {
+      const auto at = static_cast<std::size_t>(k) * static_cast<std::size_t>(block.rows) +
+                      static_cast<std::size_t>(r);
+      if (!block.texts.empty()) c->cells[col][static_cast<std::size_t>(r)] = block.texts[at];
+      if (!block.colors.empty()) c->cellColors[col][static_cast<std::size_t>(r)] = block.colors[at];
+    }
+  }
+}
+
 void MemoryUi::setMenuChecked(Ctl item, bool checked) {
   if (Control* c = find(item)) c->checked = checked;
 }
@@ -426,7 +447,9 @@ bool MemoryUi::menuChecked(Ctl item) const {
   return c ? c->checked : false;
 }
 
-void MemoryUi::runPopupMenu(int, int) { ++popupMenuRuns_; }
+void MemoryUi::runPopupMenu(int, int) {
+  ++popupMenuRuns_;
+}
 
 void MemoryUi::messagePopup(std::string_view title, std::string_view text) {
   popups_.push_back({Popup::Kind::Message, std::string(title), std::string(text)});
@@ -476,6 +499,8 @@ bool MemoryUi::openDocument(std::string_view path) {
   return true;
 }
 
-int MemoryUi::run() { return 0; }
+int MemoryUi::run() {
+  return 0;
+}
 
 }  // namespace quilm

@@ -39,6 +39,26 @@ struct UiEvent {
 enum class Axis { Bottom, Left, Right };
 enum class Marker { None, Dot, Cross };
 
+// A block of table cells set in one call, column by column: cell (row r, column
+// firstColumn + k) takes texts[k * rows + r] and, when `colors` is not empty, the text colour
+// colors[k * rows + r]. Empty `texts` leaves the texts as they are. A block whose spans do
+// not hold columns * rows entries is ignored; cells outside the table are skipped.
+struct CellBlock {
+  int firstColumn = 0;
+  int columns = 0;
+  int rows = 0;
+  std::span<const std::string_view> texts;
+  std::span<const int> colors;
+};
+
+// Whether a block's spans hold what it claims; both run-times ignore a block that does not.
+inline bool cellBlockFits(const CellBlock& b) {
+  if (b.columns < 0 || b.rows < 0) return false;
+  const auto cells = static_cast<std::size_t>(b.columns) * static_cast<std::size_t>(b.rows);
+  return (b.texts.empty() || b.texts.size() == cells) &&
+         (b.colors.empty() || b.colors.size() == cells);
+}
+
 struct PlotStyle {
   int color = 0x000000;
   Marker marker = Marker::None;
@@ -93,7 +113,7 @@ class Ui {
   virtual int listCount(Ctl ctl) const = 0;
   virtual int listIndex(Ctl ctl) const = 0;  // -1 when empty
   virtual void setListIndex(Ctl ctl, int index) = 0;
-  virtual int listValue(Ctl ctl) const = 0;  // value of the selected item, 0 when empty
+  virtual int listValue(Ctl ctl) const = 0;           // value of the selected item, 0 when empty
   virtual void setListValue(Ctl ctl, int value) = 0;  // selects the first item carrying it
 
   // Graphs. Plots return a handle; all x values are plot coordinates.
@@ -102,8 +122,7 @@ class Ui {
                      const PlotStyle& style) = 0;
   virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                        int color) = 0;
-  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color,
-                         Axis yAxis) = 0;
+  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) = 0;
   virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
                         Axis yAxis) = 0;
   virtual void deletePlots(Ctl graph) = 0;
@@ -129,6 +148,8 @@ class Ui {
   virtual void setCellColor(Ctl table, int row, int column, int rgb) = 0;
   virtual int cellColor(Ctl table, int row, int column) const = 0;
   virtual void selectCell(Ctl table, int row, int column) = 0;
+  // A whole page in one call, so that a view refreshes once rather than once per column.
+  virtual void setCellBlock(Ctl table, const CellBlock& block) = 0;
 
   // The scale pop-up menu.
   virtual void setMenuChecked(Ctl item, bool checked) = 0;
@@ -138,8 +159,7 @@ class Ui {
   // Pop-ups, modal inside the calling callback.
   virtual void messagePopup(std::string_view title, std::string_view text) = 0;
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
-  virtual std::optional<std::string> promptPopup(std::string_view title,
-                                                 std::string_view message,
+  virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
