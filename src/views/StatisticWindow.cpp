@@ -139,6 +139,9 @@ int cStatisticsCallBack(App& app, const UiEvent& event) {
   app.ui.showPanel(app.win.idStatistic);
   app.ui.setPanelTitle(app.win.idStatistic, whoAreYou(app));
   updatePanelStatistic(app);
+  // The cursors sit on the bars, so that their read-out is a bar's centre and height.
+  app.ui.setCursorSnap(Ctl::StatHistogram1, true);
+  app.ui.setCursorSnap(Ctl::StatHistogram2, true);
   updateChannelStatistic(app, 0);
   WholeChannelStatistic(app, 0);
   CursorChannelStatistic(app, 0);

@@ -541,6 +541,7 @@ TEST_P(TableAndStatistics, ShowTheFiguresOfTheDownload) {
         EXPECT_FALSE(ui_->text(Ctl::StatKinetic1).empty());
         const char* shots = std::getenv("QUILM_SHOT_DIR");
         if (shots == nullptr || *shots == '\0') return;
+        QApplication::processEvents();  // the plots redraw on the event loop
         const fs::path out = fs::path(shots) / language;
         fs::create_directories(out);
         for (const auto& [panel, name] :

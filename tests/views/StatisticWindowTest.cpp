@@ -217,6 +217,7 @@ TEST_F(StatisticWindowTest, AnIntervalCountRecomputesOnlyItsSectionForTheSelecte
 TEST_F(StatisticWindowTest, HistogramCursorsAreReadOutWhenReleased) {
   loadTemps(oneToTen());
   open();
+  EXPECT_TRUE(ui.control(kWhole.histogram).cursorSnap);
   ui.setCursorX(kWhole.histogram, 1, 3.5);
   ui.fire(kWhole.histogram, Event::Commit, 1);
   EXPECT_EQ(ui.text(kWhole.cursorX), "3.50");

@@ -21,6 +21,7 @@ void buildStatisticWindow(WindowBuilder& b, QWidget* w) {
   top->addWidget(b.labelOf(Ctl::StatChannel));
   QWidget* channel = b.entry(Ctl::StatChannel).widget;
   channel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  channel->setMinimumWidth(220);  // the longest channel names of both languages
   top->addWidget(channel);
   top->addStretch(1);
   root->addLayout(top);
