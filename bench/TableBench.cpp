@@ -68,9 +68,21 @@ void paintShownWindows() {
   }
 }
 
+// The table window alone: what its rewrite costs on screen, apart from the main window,
+// whose whole-window grab redraws far more than a cursor step repaints.
+void paintTableWindow(Ui& ui) {
+  QApplication::processEvents();
+  if (QWidget* w = qtPanelWidget(ui, PanelId::Table)) benchmark::DoNotOptimize(w->grab());
+}
+
 // Cursor 1 jumps between two pages, so every step rewrites all 1000 rows; with `marked` the
 // page is coloured by the last Go as well.
-void cursorMove(benchmark::State& state, int index, bool marked) {
+// Both: both windows grabbed whole. TableOnly: the table window grabbed. Screen: the event
+// loop alone repaints what changed into the windows' backing stores, as on a screen. None:
+// the program's share plus the models' and views' bookkeeping.
+enum class Paint { Both, TableOnly, Screen, None };
+
+void cursorMove(benchmark::State& state, int index, bool marked, Paint paint = Paint::Both) {
   TableBench b(index);
   if (marked) b.pressGo();
   paintShownWindows();
@@ -78,8 +90,11 @@ void cursorMove(benchmark::State& state, int index, bool marked) {
   for (auto _ : state) {
     b.ui->setCursorX(Ctl::MonitorChart, 1, (step++ % 2) != 0 ? 1234.0 : 4321.0);
     updateCursorLocation(b.app);
-    paintShownWindows();
+    if (paint == Paint::Both) paintShownWindows();
+    if (paint == Paint::TableOnly) paintTableWindow(*b.ui);
+    if (paint == Paint::Screen) QApplication::processEvents();
   }
+  paintShownWindows();
 }
 
 void BM_TableCursorMoveOneChannel(benchmark::State& state) {
@@ -90,6 +105,24 @@ void BM_TableCursorMoveThreeChannels(benchmark::State& state) {
 }
 void BM_TableCursorMoveThreeChannelsMarked(benchmark::State& state) {
   cursorMove(state, 17, true);
+}
+
+void BM_TableCursorMoveThreeChannelsMarked_NoPaint(benchmark::State& state) {
+  cursorMove(state, 17, true, Paint::None);
+}
+void BM_TableCursorMoveThreeChannelsMarked_Screen(benchmark::State& state) {
+  cursorMove(state, 17, true, Paint::Screen);
+}
+void BM_TableCursorMoveThreeChannelsMarked_TablePaint(benchmark::State& state) {
+  cursorMove(state, 17, true, Paint::TableOnly);
+}
+
+// The table window painted with nothing changed: the floor under the two cases above.
+void BM_TableWindowPaintUnchanged(benchmark::State& state) {
+  TableBench b(17);
+  paintShownWindows();
+  for (auto _ : state)
+    paintTableWindow(*b.ui);
 }
 
 void BM_TableGo16000(benchmark::State& state) {
@@ -113,6 +146,22 @@ BENCHMARK(BM_TableCursorMoveThreeChannels)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TableCursorMoveThreeChannelsMarked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_NoPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_Screen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_TablePaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableWindowPaintUnchanged)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
