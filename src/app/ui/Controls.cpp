@@ -197,23 +197,15 @@ std::optional<CtlInfo> ctlInfo(Ctl ctl) {
   return kControls[i - 1];
 }
 
-std::span<const CtlInfo> allControls() {
-  return kControls;
-}
+std::span<const CtlInfo> allControls() { return kControls; }
 
 std::string_view panelName(PanelId panel) {
   const auto i = static_cast<std::size_t>(panel);
   return i < kPanelNames.size() ? kPanelNames[i] : std::string_view{};
 }
 
-Ctl groupFileButton(int slot) {
-  return offset(Ctl::GroupFileA, slot);
-}
-Ctl groupColor(int slot) {
-  return offset(Ctl::GroupColorA, slot);
-}
-Ctl groupReadout(int slot) {
-  return offset(Ctl::GroupReadoutA, slot);
-}
+Ctl groupFileButton(int slot) { return offset(Ctl::GroupFileA, slot); }
+Ctl groupColor(int slot) { return offset(Ctl::GroupColorA, slot); }
+Ctl groupReadout(int slot) { return offset(Ctl::GroupReadoutA, slot); }
 
 }  // namespace quilm

@@ -7,9 +7,7 @@ namespace quilm {
 
 namespace {
 
-int panelIndex(PanelId panel) {
-  return static_cast<int>(panel);
-}
+int panelIndex(PanelId panel) { return static_cast<int>(panel); }
 
 }  // namespace
 
@@ -54,9 +52,7 @@ MemoryUi::AxisState* MemoryUi::axis(Ctl graph, Axis a) {
   return nullptr;
 }
 
-bool MemoryUi::loaded(PanelId panel) const {
-  return panels_[panelIndex(panel)].loaded;
-}
+bool MemoryUi::loaded(PanelId panel) const { return panels_[panelIndex(panel)].loaded; }
 
 int MemoryUi::handleOf(PanelId panel) const {
   return loaded(panel) ? panelIndex(panel) : -1;
@@ -447,9 +443,7 @@ bool MemoryUi::menuChecked(Ctl item) const {
   return c ? c->checked : false;
 }
 
-void MemoryUi::runPopupMenu(int, int) {
-  ++popupMenuRuns_;
-}
+void MemoryUi::runPopupMenu(int, int) { ++popupMenuRuns_; }
 
 void MemoryUi::messagePopup(std::string_view title, std::string_view text) {
   popups_.push_back({Popup::Kind::Message, std::string(title), std::string(text)});
@@ -499,8 +493,6 @@ bool MemoryUi::openDocument(std::string_view path) {
   return true;
 }
 
-int MemoryUi::run() {
-  return 0;
-}
+int MemoryUi::run() { return 0; }
 
 }  // namespace quilm

@@ -113,7 +113,7 @@ class Ui {
   virtual int listCount(Ctl ctl) const = 0;
   virtual int listIndex(Ctl ctl) const = 0;  // -1 when empty
   virtual void setListIndex(Ctl ctl, int index) = 0;
-  virtual int listValue(Ctl ctl) const = 0;           // value of the selected item, 0 when empty
+  virtual int listValue(Ctl ctl) const = 0;  // value of the selected item, 0 when empty
   virtual void setListValue(Ctl ctl, int value) = 0;  // selects the first item carrying it
 
   // Graphs. Plots return a handle; all x values are plot coordinates.
@@ -122,7 +122,8 @@ class Ui {
                      const PlotStyle& style) = 0;
   virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                        int color) = 0;
-  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) = 0;
+  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color,
+                         Axis yAxis) = 0;
   virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
                         Axis yAxis) = 0;
   virtual void deletePlots(Ctl graph) = 0;
@@ -159,7 +160,8 @@ class Ui {
   // Pop-ups, modal inside the calling callback.
   virtual void messagePopup(std::string_view title, std::string_view text) = 0;
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
-  virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
+  virtual std::optional<std::string> promptPopup(std::string_view title,
+                                                 std::string_view message,
                                                  int maxLength) = 0;
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
