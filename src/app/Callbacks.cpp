@@ -7,6 +7,8 @@
 #include "config/ClockIdSleep.h"
 #include "files/Printing.h"
 #include "views/DisplayControls.h"
+#include "views/StatisticWindow.h"
+#include "views/Table.h"
 
 namespace quilm {
 
@@ -64,6 +66,22 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::GroupPrint, PanelId::Monitors, cPrintGraphCallBack},
     {Ctl::StatPrint, PanelId::Statistic, cPrintCallBack},
     {Ctl::TablePrint, PanelId::Table, cTablePrintCallBack},
+    // Data table and statistics.
+    {Ctl::MonitorTable, PanelId::Monitor, cDataTableCallBack},
+    {Ctl::None, PanelId::Table, pTableCallBack},
+    {Ctl::TableExit, PanelId::Table, cTableExitCallBack},
+    {Ctl::TableGo, PanelId::Table, cTableProcessCallBack},
+    {Ctl::TableHighEnable, PanelId::Table, sTableHiEnableCallback},
+    {Ctl::TableLowEnable, PanelId::Table, sTableLowEnableCallback},
+    {Ctl::TableErrEnable, PanelId::Table, sTableErrorEnableCallback},
+    {Ctl::MonitorStatistics, PanelId::Monitor, cStatisticsCallBack},
+    {Ctl::None, PanelId::Statistic, pStatisticCallBack},
+    {Ctl::StatExit, PanelId::Statistic, cStatisticExitCallBack},
+    {Ctl::StatChannel, PanelId::Statistic, sStatisticChannelCallBack},
+    {Ctl::StatIntervals1, PanelId::Statistic, sStatisticRange1CallBack},
+    {Ctl::StatIntervals2, PanelId::Statistic, sStatisticRange2CallBack},
+    {Ctl::StatHistogram1, PanelId::Statistic, mHistogram1Callback},
+    {Ctl::StatHistogram2, PanelId::Statistic, mHistogram2Callback},
 });
 
 }  // namespace

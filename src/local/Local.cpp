@@ -399,6 +399,7 @@ const Rule kStatistic[] = {
     {"StdDev", Apply::Label, {}, Ctl::StatStdDev1, Ctl::StatStdDev2},
     {"Records", Apply::Label, {}, Ctl::StatCursorY1, Ctl::StatCursorY2},
     {"Num", Apply::Label, {}, Ctl::StatNum1, Ctl::StatNum2},
+    {"MeanKinetic", Apply::Label, {}, Ctl::StatKinetic1, Ctl::StatKinetic2},
     {"Print", Apply::Label, {}, Ctl::StatPrint},
     {{}, Apply::Label, button(&Texts::cmdExit), Ctl::StatExit},
 };

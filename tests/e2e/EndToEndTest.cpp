@@ -6,10 +6,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "Simulator.h"
+#include "app/App.h"
+#include "app/Startup.h"
+#include "app/ui/qt/QtUi.h"
+#include "device/Catalogue.h"
+#include "device/RecordStore.h"
+#include "link/serial/qt/QtSerial.h"
+#include "views/Chart.h"
+#include "views/Statistics.h"
+#include "views/TablePage.h"
 
 namespace quilm {
 namespace {
+
+namespace fs = std::filesystem;
 
 using e2e::cpuSeconds;
 using e2e::EndToEnd;
@@ -302,6 +317,75 @@ TEST_F(EndToEnd, ErrorReadingsAreStoredAsCodes) {
   EXPECT_NE(readout.find("T1=E04 "), std::string::npos) << readout;
   EXPECT_NE(readout.find("RH=E04 "), std::string::npos) << readout;
 }
+
+// The two windows that answer "was it ever out of range, how often, and how spread": after a
+// download from the simulator, with each shipped language. Their figures must be those of
+// the arithmetic on the downloaded store; QUILM_SHOT_DIR also keeps a picture of each.
+class TableAndStatistics : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TableAndStatistics, ShowTheFiguresOfTheDownload) {
+  const std::string language = GetParam();
+  std::ofstream(dir_ / "local.ini", std::ios::trunc)
+      << "[General]\nDate Format = Y-M-D\nLanguage File = lang/" << language
+      << ".ini\n[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n";
+  startLogger(logger("KB13", 200));
+  auto pressGo = [this] {
+    ui_->setListValue(Ctl::TableChannel, kChannelTemp);
+    ui_->setListValue(Ctl::TableCondition, 1);
+    ui_->setNumber(Ctl::TableHigh, 25.0);
+    ui_->setNumber(Ctl::TableLow, 22.0);
+    click(PanelId::Table, Ctl::TableGo);
+  };
+  const std::string missed = run(
+      {
+          pressStart(),
+          downloadComplete(),
+          {"cursors placed", [] { return true; },
+           [this] {
+             ui_->setCursorX(Ctl::MonitorChart, 1, 20.0);
+             ui_->setCursorX(Ctl::MonitorChart, 2, 150.0);
+             updateCursorLocation(*app_);
+             click(PanelId::Monitor, Ctl::MonitorTable);
+           }},
+          {"table open", [this] { return ui_->isPanelVisible(app_->win.idTable); }, pressGo},
+          {"marked", [this] { return !ui_->text(Ctl::TableUsage).empty(); },
+           [this] { click(PanelId::Monitor, Ctl::MonitorStatistics); }},
+          {"statistics open", [this] { return ui_->isPanelVisible(app_->win.idStatistic); }},
+      },
+      [&] {
+        const RecordStore& store = app_->store;
+        const auto temps = channelColumn(store, kChannelTemp);
+        const MarkRule rule = markRuleOfGo(25.0, 22.0, 1, 1, 1, 1);
+        const MarkCounts counts = markedCounts(temps, store.loggedLength, rule);
+        EXPECT_EQ(ui_->text(Ctl::TableUsage), std::to_string(counts.usage));
+        EXPECT_EQ(ui_->text(Ctl::TableCounter), std::to_string(counts.counter));
+        EXPECT_EQ(ui_->cellText(Ctl::TableGrid, 0, 0), "1");
+        const Quantity q = channelQuantity(kChannelTemp, app_->dev.eUnit);
+        const SectionFigures whole = WholeChannelStatistic(temps, store.loggedLength, 20, q);
+        const SectionFigures between =
+            CursorChannelStatistic(temps, store.loggedLength, 20, 150, 20, q);
+        EXPECT_EQ(ui_->text(Ctl::StatNum1), std::to_string(whole.count));
+        EXPECT_EQ(ui_->text(Ctl::StatNum2), std::to_string(between.count));
+        EXPECT_EQ(between.count, 130);
+        EXPECT_FALSE(ui_->text(Ctl::StatKinetic1).empty());
+        const char* shots = std::getenv("QUILM_SHOT_DIR");
+        if (shots == nullptr || *shots == '\0') return;
+        QApplication::processEvents();  // the plots redraw on the event loop
+        const fs::path out = fs::path(shots) / language;
+        fs::create_directories(out);
+        for (const auto& [panel, name] :
+             {std::pair{PanelId::Table, "table-after-download.png"},
+              std::pair{PanelId::Statistic, "statistics-after-download.png"}}) {
+          QWidget* w = qtPanelWidget(*ui_, panel);
+          ASSERT_NE(w, nullptr);
+          const QString file = QString::fromStdString((out / name).string());
+          EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+        }
+      });
+  EXPECT_EQ(missed, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, TableAndStatistics, ::testing::Values("English", "Deutsch"));
 
 }  // namespace
 }  // namespace quilm

@@ -23,6 +23,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/ui/MemoryUi.h"
 #include "app/ui/qt/QtChart.h"
 #include "app/ui/qt/QtUi.h"
 #include "app/ui/qt/QtWidgets.h"
@@ -583,6 +584,72 @@ TEST_F(QtUiTest, TableTakesWholeColumnsAndCellColours) {
   EXPECT_EQ(view->currentIndex().row(), 0);
   ui->setTableSize(Ctl::TableGrid, -1, 6);  // refused
   EXPECT_EQ(view->model()->rowCount(), 1000);
+}
+
+// A page of cells in one call, with the same contract on both run-times: texts and colours
+// land column by column, an empty span leaves that part alone, a block whose spans disagree
+// with its size is ignored, and cells past the table are skipped.
+class CellBlockContract : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      ui = makeQtUi();
+    } else {
+      ui = std::make_unique<MemoryUi>();
+    }
+    ui->loadPanel(PanelId::Table);
+    ui->setTableSize(Ctl::TableGrid, 3, 6);
+  }
+  void TearDown() override {
+    ui.reset();
+    QCoreApplication::processEvents();
+  }
+  std::unique_ptr<Ui> ui;
+};
+
+TEST_P(CellBlockContract, SetsTextsAndColoursColumnByColumn) {
+  const std::vector<std::string_view> texts{"a0", "a1", "a2", "b0", "b1", "b2"};
+  const std::vector<int> colors{1, 2, 3, 4, 5, 6};
+  ui->setCellBlock(Ctl::TableGrid, {2, 2, 3, texts, colors});
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 2, 2), "a2");
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 3), "b0");
+  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 1, 3), 5);
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 1), "");
+
+  const std::vector<int> black(6, 0);
+  ui->setCellBlock(Ctl::TableGrid, {2, 2, 3, {}, black});  // colours only
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 1, 3), "b1");
+  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 1, 3), 0);
+
+  ui->setCellBlock(Ctl::TableGrid, {0, 2, 2, texts, {}});  // 6 texts for 4 cells: ignored
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 0), "");
+
+  ui->setCellBlock(Ctl::TableGrid, {5, 2, 3, texts, colors});  // the second column is outside
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 5), "a0");
+  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 2, 5), 3);
+
+  const std::vector<std::string_view> tall{"r0", "r1", "r2", "r3"};
+  ui->setCellBlock(Ctl::TableGrid, {0, 1, 4, tall, {}});  // more rows than the table
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 2, 0), "r2");
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 3, 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRunTimes, CellBlockContract, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Qt" : "Memory"; });
+
+TEST_F(QtUiTest, ACellBlockRepaintsTheViewOnce) {
+  ui->loadPanel(PanelId::Table);
+  ui->setTableSize(Ctl::TableGrid, 1000, 6);
+  auto* view = widget<QTableView>(PanelId::Table, Ctl::TableGrid);
+  int changes = 0;
+  QObject::connect(view->model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+  std::vector<std::string_view> texts(6000, "12.3");
+  std::vector<int> colors(6000, 0x990000);
+  ui->setCellBlock(Ctl::TableGrid, {0, 6, 1000, texts, colors});
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(view->model()->data(view->model()->index(999, 5)).toString(), QStringLiteral("12.3"));
+  EXPECT_EQ(view->model()->data(view->model()->index(999, 5), Qt::ForegroundRole).value<QColor>(),
+            QColor(0x99, 0, 0));
 }
 
 }  // namespace

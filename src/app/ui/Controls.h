@@ -179,6 +179,7 @@ enum class Ctl : std::uint16_t {
   StatMean1,
   StatStdDev1,
   StatNum1,
+  StatKinetic1,  // mean kinetic temperature
   StatHistogram1,
   StatCursorX1,
   StatCursorY1,
@@ -189,6 +190,7 @@ enum class Ctl : std::uint16_t {
   StatMean2,
   StatStdDev2,
   StatNum2,
+  StatKinetic2,
   StatHistogram2,
   StatCursorX2,
   StatCursorY2,

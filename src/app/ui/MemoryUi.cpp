@@ -426,6 +426,23 @@ void MemoryUi::selectCell(Ctl table, int row, int column) {
   }
 }
 
+void MemoryUi::setCellBlock(Ctl table, const CellBlock& block) {
+  Control* c = find(table);
+  if (!c || !cellBlockFits(block)) return;
+  for (int k = 0; k < block.columns; ++k) {
+    const int column = block.firstColumn + k;
+    if (column < 0 || column >= c->columns) continue;
+    const auto col = static_cast<std::size_t>(column);
+    const int rows = std::min(block.rows, c->rows);
+    for (int r = 0; r < rows; ++r) {
+      const auto at = static_cast<std::size_t>(k) * static_cast<std::size_t>(block.rows) +
+                      static_cast<std::size_t>(r);
+      if (!block.texts.empty()) c->cells[col][static_cast<std::size_t>(r)] = block.texts[at];
+      if (!block.colors.empty()) c->cellColors[col][static_cast<std::size_t>(r)] = block.colors[at];
+    }
+  }
+}
+
 void MemoryUi::setMenuChecked(Ctl item, bool checked) {
   if (Control* c = find(item)) c->checked = checked;
 }

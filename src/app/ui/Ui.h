@@ -39,6 +39,26 @@ struct UiEvent {
 enum class Axis { Bottom, Left, Right };
 enum class Marker { None, Dot, Cross };
 
+// A block of table cells set in one call, column by column: cell (row r, column
+// firstColumn + k) takes texts[k * rows + r] and, when `colors` is not empty, the text colour
+// colors[k * rows + r]. Empty `texts` leaves the texts as they are. A block whose spans do
+// not hold columns * rows entries is ignored; cells outside the table are skipped.
+struct CellBlock {
+  int firstColumn = 0;
+  int columns = 0;
+  int rows = 0;
+  std::span<const std::string_view> texts;
+  std::span<const int> colors;
+};
+
+// Whether a block's spans hold what it claims; both run-times ignore a block that does not.
+inline bool cellBlockFits(const CellBlock& b) {
+  if (b.columns < 0 || b.rows < 0) return false;
+  const auto cells = static_cast<std::size_t>(b.columns) * static_cast<std::size_t>(b.rows);
+  return (b.texts.empty() || b.texts.size() == cells) &&
+         (b.colors.empty() || b.colors.size() == cells);
+}
+
 struct PlotStyle {
   int color = 0x000000;
   Marker marker = Marker::None;
@@ -138,6 +158,8 @@ class Ui {
   virtual void setCellColor(Ctl table, int row, int column, int rgb) = 0;
   virtual int cellColor(Ctl table, int row, int column) const = 0;
   virtual void selectCell(Ctl table, int row, int column) = 0;
+  // A whole page in one call, so that a view refreshes once rather than once per column.
+  virtual void setCellBlock(Ctl table, const CellBlock& block) = 0;
 
   // The scale pop-up menu.
   virtual void setMenuChecked(Ctl item, bool checked) = 0;

@@ -115,6 +115,7 @@ class QtUi final : public Ui {
   void setCellColor(Ctl table, int row, int column, int rgb) override;
   int cellColor(Ctl table, int row, int column) const override;
   void selectCell(Ctl table, int row, int column) override;
+  void setCellBlock(Ctl table, const CellBlock& block) override;
   void setMenuChecked(Ctl item, bool checked) override;
   bool menuChecked(Ctl item) const override;
   void runPopupMenu(int top, int left) override;

@@ -129,4 +129,10 @@ void QtUi::selectCell(Ctl table, int row, int column) {
   view->scrollTo(at);
 }
 
+void QtUi::setCellBlock(Ctl table, const CellBlock& block) {
+  if (!tableView(table) || !cellBlockFits(block)) return;
+  find(table)->model->setBlock(block.firstColumn, block.columns, block.rows, block.texts,
+                               block.colors);
+}
+
 }  // namespace quilm::qt

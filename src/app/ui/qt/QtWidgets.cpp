@@ -219,4 +219,30 @@ int GridModel::color(int row, int column) const {
              : 0;
 }
 
+void GridModel::setBlock(int firstColumn, int columns, int rows,
+                         std::span<const std::string_view> texts, std::span<const int> colors) {
+  const int first = std::max(firstColumn, 0);
+  const int last = std::min(firstColumn + columns, columns_) - 1;
+  const int lastRow = std::min(rows, rows_) - 1;
+  if (first > last || lastRow < 0) return;
+  for (int column = first; column <= last; ++column) {
+    const auto col = static_cast<std::size_t>(column);
+    const auto base =
+        static_cast<std::size_t>(column - firstColumn) * static_cast<std::size_t>(rows);
+    for (int r = 0; r <= lastRow; ++r) {
+      const std::size_t at = base + static_cast<std::size_t>(r);
+      const auto row = static_cast<std::size_t>(r);
+      if (!texts.empty()) {
+        const std::string_view t = texts[at];
+        cells_[col][row] = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+      }
+      if (!colors.empty()) colors_[col][row] = colors[at] & 0xFFFFFF;
+    }
+  }
+  QList<int> roles;
+  if (!texts.empty()) roles.append(Qt::DisplayRole);
+  if (!colors.empty()) roles.append(Qt::ForegroundRole);
+  if (!roles.isEmpty()) emit dataChanged(index(0, first), index(lastRow, last), roles);
+}
+
 }  // namespace quilm::qt

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quilm::qt {
@@ -102,6 +103,9 @@ class GridModel final : public QAbstractTableModel {
   QString cell(int row, int column) const;
   void setColor(int row, int column, int rgb);
   int color(int row, int column) const;
+  // Sets a block of cells and tells the view once, as one changed rectangle.
+  void setBlock(int firstColumn, int columns, int rows, std::span<const std::string_view> texts,
+                std::span<const int> colors);
 
  private:
   bool inside(int row, int column) const {

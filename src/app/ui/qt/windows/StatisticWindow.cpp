@@ -21,21 +21,22 @@ void buildStatisticWindow(WindowBuilder& b, QWidget* w) {
   top->addWidget(b.labelOf(Ctl::StatChannel));
   QWidget* channel = b.entry(Ctl::StatChannel).widget;
   channel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  channel->setMinimumWidth(220);  // the longest channel names of both languages
   top->addWidget(channel);
   top->addStretch(1);
   root->addLayout(top);
 
   struct Section {
-    Ctl range, intervals, max, min, mean, stdDev, num, histogram, cursorX, cursorY;
+    Ctl range, intervals, max, min, mean, stdDev, num, kinetic, histogram, cursorX, cursorY;
     const char* title;
   };
   const std::array<Section, 2> sections{{
       {Ctl::StatRange1, Ctl::StatIntervals1, Ctl::StatMax1, Ctl::StatMin1, Ctl::StatMean1,
-       Ctl::StatStdDev1, Ctl::StatNum1, Ctl::StatHistogram1, Ctl::StatCursorX1, Ctl::StatCursorY1,
-       "Whole recording"},
+       Ctl::StatStdDev1, Ctl::StatNum1, Ctl::StatKinetic1, Ctl::StatHistogram1, Ctl::StatCursorX1,
+       Ctl::StatCursorY1, "Whole recording"},
       {Ctl::StatRange2, Ctl::StatIntervals2, Ctl::StatMax2, Ctl::StatMin2, Ctl::StatMean2,
-       Ctl::StatStdDev2, Ctl::StatNum2, Ctl::StatHistogram2, Ctl::StatCursorX2, Ctl::StatCursorY2,
-       "Between the cursors"},
+       Ctl::StatStdDev2, Ctl::StatNum2, Ctl::StatKinetic2, Ctl::StatHistogram2, Ctl::StatCursorX2,
+       Ctl::StatCursorY2, "Between the cursors"},
   }};
   auto* both = new QHBoxLayout;
   both->setSpacing(10);
@@ -53,6 +54,7 @@ void buildStatisticWindow(WindowBuilder& b, QWidget* w) {
     b.text(s.mean, "Mean", true);
     b.text(s.stdDev, "Std. deviation", true);
     b.text(s.num, "Values", true);
+    b.text(s.kinetic, "Mean kinetic temp.", true);
     b.numeric(s.intervals, "Intervals", 0, 1, 131, 20);
     b.text(s.cursorX, "Position", true);
     b.text(s.cursorY, "Records", true);
@@ -62,8 +64,9 @@ void buildStatisticWindow(WindowBuilder& b, QWidget* w) {
     b.row(grid, 1, 2, s.stdDev);
     b.row(grid, 2, 0, s.num);
     b.row(grid, 2, 2, s.intervals);
-    b.row(grid, 3, 0, s.cursorX);
-    b.row(grid, 3, 2, s.cursorY);
+    b.row(grid, 3, 0, s.kinetic);
+    b.row(grid, 4, 0, s.cursorX);
+    b.row(grid, 4, 2, s.cursorY);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     v->addLayout(grid);

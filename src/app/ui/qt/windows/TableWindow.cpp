@@ -14,7 +14,7 @@
 namespace quilm::qt {
 
 void buildTableWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(980, 680);
+  w->resize(1030, 680);
   auto* root = new QHBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(10);
@@ -67,7 +67,7 @@ void buildTableWindow(WindowBuilder& b, QWidget* w) {
   auto* sideWidget = new QWidget(w);
   side->setContentsMargins(0, 0, 0, 0);
   sideWidget->setLayout(side);
-  sideWidget->setFixedWidth(270);
+  sideWidget->setFixedWidth(320);  // the condition texts of both languages
   root->addWidget(sideWidget);
 }
 
