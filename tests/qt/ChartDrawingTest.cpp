@@ -196,6 +196,39 @@ TEST_F(ChartDrawingTest, ErrorCrossesShowAboveDataPlottedAfterThem) {
   EXPECT_GT(band.blue(), 2 * band.red()) << "the band is not dense: " << band.name().toStdString();
 }
 
+// Dots are blitted at whole pixels: wherever a point falls within its pixel, the pixel itself
+// and its four neighbours show the dot, as they did when dots were drawn anti-aliased.
+TEST_F(ChartDrawingTest, EveryDotCoversItsPixelAndItsNeighbours) {
+  struct Case {
+    double x;
+    double y;
+  };
+  // Whole, half and odd fractions of a pixel; x ascending, as a recording's records come,
+  // and clear of the cursors (at 0 and 10), which are drawn above the dots.
+  const std::vector<Case> cases{{0.25, 1.0},    {1.37, 2.5}, {2.5, 3.21},  {3.5, 9.0},
+                                {4.999, 5.001}, {5.5, 6.66}, {6.25, 0.75}, {7.75, 7.49},
+                                {8.125, 8.875}, {9.0, 4.5}};
+  std::vector<double> x;
+  std::vector<double> y;
+  for (const Case& c : cases) {
+    x.push_back(c.x);
+    y.push_back(c.y);
+  }
+  chart.plotXY(x, y, {0x0000FF, Marker::Dot, false, Axis::Left});
+  chart.setAxisRange(Axis::Bottom, -1, 10);
+  chart.setAxisRange(Axis::Left, -1, 10);
+  const QImage image = picture();
+  for (const Case& c : cases) {
+    for (const QPoint step :
+         {QPoint(0, 0), QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+      const QColor seen = image.pixelColor(pixelOf(c.x, c.y) + step);
+      EXPECT_GT(seen.blue(), 2 * seen.red() + 40)
+          << "point (" << c.x << ", " << c.y << ") pixel offset (" << step.x() << ", " << step.y()
+          << ") shows " << seen.name().toStdString();
+    }
+  }
+}
+
 TEST_F(ChartDrawingTest, MarksAndCursorsLieAboveEveryDataLine) {
   chart.plotText(0, 5.0, "Air", 0x00AA00, Axis::Left);
   chart.plotPoint(10, 5.0, Marker::Cross, 0xFF0000, Axis::Left);

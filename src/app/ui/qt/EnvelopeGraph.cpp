@@ -60,4 +60,32 @@ void EnvelopeGraph::getOptimizedScatterData(QVector<QCPGraphData>* scatterData,
     scatterData->append(*(begin + static_cast<qsizetype>(i)));
 }
 
+void EnvelopeGraph::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                                    const QCPScatterStyle& style) const {
+  if (style.shape() != QCPScatterStyle::ssPixmap ||
+      painter->transform().type() > QTransform::TxTranslate) {
+    QCPGraph::drawScatterPlot(painter, scatters, style);
+    return;
+  }
+  // The dot picture is smooth already. Under anti-aliasing the painter stands half a pixel
+  // off the grid, and every dot goes through the slow path that spreads an image over partly
+  // covered pixels; here each dot is blitted whole, centred on the pixel the anti-aliased line
+  // passes through. The clip is looked up once, not once per dot as the library does.
+  const QPixmap& dot = style.pixmap();
+  const QRect bounds =
+      painter->hasClipping()
+          ? painter->clipBoundingRect().toAlignedRect()
+          : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  const bool antialiased = painter->antialiasing();
+  painter->setAntialiasing(false);
+  const double towardsCorner = 0.5 - 0.5 * dot.width();
+  const double towardsTop = 0.5 - 0.5 * dot.height();
+  for (const QPointF& at : scatters) {
+    const QRect where(QPoint(qRound(at.x() + towardsCorner), qRound(at.y() + towardsTop)),
+                      dot.size());
+    if (where.intersects(bounds)) painter->drawPixmap(where.topLeft(), dot);
+  }
+  painter->setAntialiasing(antialiased);
+}
+
 }  // namespace quilm::qt

@@ -17,6 +17,8 @@ class EnvelopeGraph final : public QCPGraph {
   void getOptimizedScatterData(QVector<QCPGraphData>* scatterData,
                                QCPGraphDataContainer::const_iterator begin,
                                QCPGraphDataContainer::const_iterator end) const override;
+  void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                       const QCPScatterStyle& style) const override;
 };
 
 }  // namespace quilm::qt

@@ -119,6 +119,7 @@ struct Chart::Impl {
   bool showLabels = false;
   QCPTextElement* title = nullptr;
   CursorReleased released;
+  QObject* mouseFilter = nullptr;  // on the plot; calls handleMouse
 
   QCPAxis* axis(Axis a) const {
     switch (a) {
@@ -330,10 +331,16 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
     d_->rescale();
     d_->placeCursorItems();
   });
-  p->installEventFilter(new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this));
+  d_->mouseFilter = new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this);
+  p->installEventFilter(d_->mouseFilter);
 }
 
-Chart::~Chart() = default;
+Chart::~Chart() {
+  // Qt deletes the plot, a child widget, only after d_ is gone, and the plot still sends
+  // events and signals while its items are deleted: none of them may reach d_ any more.
+  d_->plot->removeEventFilter(d_->mouseFilter);
+  QObject::disconnect(d_->plot, nullptr, this, nullptr);
+}
 
 QCustomPlot* Chart::plot() const {
   return d_->plot;
@@ -379,14 +386,16 @@ constexpr double kLineWidth = 1.0;
 
 // A dot on every point, pre-drawn once: painting 16000 small discs one by one costs about
 // ten times as much as blitting a pixmap.
+// Odd-sized with the disc in the middle, so that blitted at whole pixels it centres on the
+// middle of a pixel, where the anti-aliased line passes.
 QPixmap dotPixmap(const QColor& color) {
-  QPixmap dot(4, 4);
+  QPixmap dot(5, 5);
   dot.fill(Qt::transparent);
   QPainter painter(&dot);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(color);
-  painter.drawEllipse(QRectF(0.5, 0.5, 3.0, 3.0));
+  painter.drawEllipse(QRectF(1.0, 1.0, 3.0, 3.0));
   return dot;
 }
 
