@@ -7,7 +7,9 @@ namespace quilm {
 
 namespace {
 
-int panelIndex(PanelId panel) { return static_cast<int>(panel); }
+int panelIndex(PanelId panel) {
+  return static_cast<int>(panel);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ MemoryUi::AxisState* MemoryUi::axis(Ctl graph, Axis a) {
   return nullptr;
 }
 
-bool MemoryUi::loaded(PanelId panel) const { return panels_[panelIndex(panel)].loaded; }
+bool MemoryUi::loaded(PanelId panel) const {
+  return panels_[panelIndex(panel)].loaded;
+}
 
 int MemoryUi::handleOf(PanelId panel) const {
   return loaded(panel) ? panelIndex(panel) : -1;
@@ -426,7 +430,9 @@ bool MemoryUi::menuChecked(Ctl item) const {
   return c ? c->checked : false;
 }
 
-void MemoryUi::runPopupMenu(int, int) { ++popupMenuRuns_; }
+void MemoryUi::runPopupMenu(int, int) {
+  ++popupMenuRuns_;
+}
 
 void MemoryUi::messagePopup(std::string_view title, std::string_view text) {
   popups_.push_back({Popup::Kind::Message, std::string(title), std::string(text)});
@@ -453,12 +459,24 @@ std::optional<std::string> MemoryUi::promptPopup(std::string_view title, std::st
 }
 
 std::optional<std::string> MemoryUi::fileSelectPopup(std::string_view directory,
-                                                     std::string_view title, bool) {
-  popups_.push_back({Popup::Kind::File, std::string(title), std::string(directory)});
+                                                     std::string_view title, bool save) {
+  popups_.push_back({Popup::Kind::File, std::string(title), std::string(directory), save});
   if (files_.empty()) return std::nullopt;
   auto answer = std::move(files_.front());
   files_.pop_front();
   return answer;
+}
+
+int MemoryUi::runContextMenu(std::span<const std::string> items, int, int) {
+  std::string listed;
+  for (const std::string& item : items)
+    listed += item + "\n";
+  popups_.push_back({Popup::Kind::Menu, "", listed});
+  if (menus_.empty()) return -1;
+  const int chosen = menus_.front();
+  menus_.pop_front();
+  // As a real menu: only an item on it can be chosen.
+  return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
 }
 
 int MemoryUi::printPanel(int handle) {
@@ -476,6 +494,8 @@ bool MemoryUi::openDocument(std::string_view path) {
   return true;
 }
 
-int MemoryUi::run() { return 0; }
+int MemoryUi::run() {
+  return 0;
+}
 
 }  // namespace quilm

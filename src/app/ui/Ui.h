@@ -93,7 +93,7 @@ class Ui {
   virtual int listCount(Ctl ctl) const = 0;
   virtual int listIndex(Ctl ctl) const = 0;  // -1 when empty
   virtual void setListIndex(Ctl ctl, int index) = 0;
-  virtual int listValue(Ctl ctl) const = 0;  // value of the selected item, 0 when empty
+  virtual int listValue(Ctl ctl) const = 0;           // value of the selected item, 0 when empty
   virtual void setListValue(Ctl ctl, int value) = 0;  // selects the first item carrying it
 
   // Graphs. Plots return a handle; all x values are plot coordinates.
@@ -102,8 +102,7 @@ class Ui {
                      const PlotStyle& style) = 0;
   virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                        int color) = 0;
-  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color,
-                         Axis yAxis) = 0;
+  virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) = 0;
   virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
                         Axis yAxis) = 0;
   virtual void deletePlots(Ctl graph) = 0;
@@ -138,11 +137,15 @@ class Ui {
   // Pop-ups, modal inside the calling callback.
   virtual void messagePopup(std::string_view title, std::string_view text) = 0;
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
-  virtual std::optional<std::string> promptPopup(std::string_view title,
-                                                 std::string_view message,
+  virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
+  // A file dialog starting in `directory`, for data files (*.txt). `save`: the path may
+  // name a new file, and the caller asks itself before replacing one. nullopt: cancelled.
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
+  // A context menu of `items` at a screen position (top, left); the chosen item's index,
+  // or -1 when the menu was dismissed.
+  virtual int runContextMenu(std::span<const std::string> items, int top, int left) = 0;
 
   // Timer of the main window; period in milliseconds, 0 stops it.
   virtual void setTimerPeriod(int milliseconds) = 0;

@@ -122,6 +122,7 @@ class QtUi final : public Ui {
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
+  int runContextMenu(std::span<const std::string> items, int top, int left) override;
   void setTimerPeriod(int milliseconds) override;
   int printPanel(int handle) override;
   int printText(std::span<const std::string> lines) override;
