@@ -33,7 +33,7 @@ int slotOf(const UiEvent& event, Ctl first) {
 }
 
 GroupSlot& slotAt(App& app, int slot) {
-  return app.group.slots[static_cast<std::size_t>(slot)];
+  return app.group.groupSlots[static_cast<std::size_t>(slot)];
 }
 
 void setStatus(App& app, std::string_view text) {
@@ -66,7 +66,7 @@ const std::string& channelName(const App& app, int index, int channel) {
 
 // "C:date time" and the slot's values at `position`, as each read-out shows them.
 std::string readoutOf(const App& app, int slot, int position) {
-  const GroupSlot& s = app.group.slots[static_cast<std::size_t>(slot)];
+  const GroupSlot& s = app.group.groupSlots[static_cast<std::size_t>(slot)];
   const RecordStore& store = s.rec->store;
   const DateTimeText when =
       cRtc2Rtc(store.rtcPtr[static_cast<std::size_t>(position)], app.local.dateOrder);
@@ -159,7 +159,7 @@ void updateMCursorLocation(App& app) {
   const double at = std::trunc(ui.cursorX(kChart, 1) + 0.001) + g.vChartOffset;
   g.vCursorX = std::isfinite(at) && at >= 0.0 && at < INT_MAX ? static_cast<int>(at) : -1;
   for (int slot = 0; slot < kGroupSlots; ++slot) {
-    const GroupSlot& s = g.slots[static_cast<std::size_t>(slot)];
+    const GroupSlot& s = g.groupSlots[static_cast<std::size_t>(slot)];
     if (!s.plotted[kChannelTemp]) continue;
     if (g.vCursorX < 0 || g.vCursorX >= s.groupLength()) {
       ui.setText(groupReadout(slot), kGroupPastEnd);

@@ -32,7 +32,7 @@ struct GroupSlot {
 };
 
 struct GroupState {
-  std::array<GroupSlot, kGroupSlots> slots;
+  std::array<GroupSlot, kGroupSlots> groupSlots;
   std::int32_t vChartOffset = 0;
   std::int32_t vChartGain = 1000;
   std::int32_t vCursorX = 0;

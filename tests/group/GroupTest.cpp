@@ -195,7 +195,7 @@ TEST_F(Group, ReadOutsFollowTheCursorAndShowDashesPastASlotsEnd) {
 TEST_F(Group, ASlotIsClearedForEachFileAndCanBeEmptied) {
   load(0, file("long.txt", kAllThree, 300));
   load(0, file("short.txt", kOneTemp, 10));
-  EXPECT_EQ(app.group.slots[0].groupLength(), 10);
+  EXPECT_EQ(app.group.groupSlots[0].groupLength(), 10);
   EXPECT_EQ(lines(colorOf(0)), (std::vector<std::size_t>{10}));
   EXPECT_EQ(names(), (std::vector<std::string>{"A:Air"}));
 
@@ -226,7 +226,7 @@ TEST_F(Group, AFileThatCannotBeReadLeavesTheSlotAsItWas) {
     ASSERT_EQ(ui.popups().size(), 2u) << path;
     EXPECT_EQ(ui.popups()[1].title, "warn15");
     EXPECT_EQ(ui.popups()[1].text.rfind(path + "\n", 0), 0u);
-    EXPECT_EQ(app.group.slots[3].groupLength(), 20);
+    EXPECT_EQ(app.group.groupSlots[3].groupLength(), 20);
     EXPECT_EQ(lines(colorOf(3)), (std::vector<std::size_t>{20}));
   }
 }
