@@ -15,6 +15,7 @@
 #include "device/RecordStore.h"
 #include "device/Recording.h"
 #include "files/DataFiles.h"
+#include "group/Group.h"
 #include "link/Link.h"
 #include "link/PortSettings.h"
 #include "link/serial/Serial.h"
@@ -66,6 +67,7 @@ struct App {
   LocalPrefs local;
   Texts tx;
   FileState files;
+  GroupState group;
 };
 
 }  // namespace quilm

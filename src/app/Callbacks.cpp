@@ -6,6 +6,8 @@
 #include "app/Startup.h"
 #include "config/ClockIdSleep.h"
 #include "files/Printing.h"
+#include "files/DataFiles.h"
+#include "group/Group.h"
 #include "views/DisplayControls.h"
 #include "views/StatisticWindow.h"
 #include "views/Table.h"
@@ -41,6 +43,29 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::SettingOk, PanelId::Setting, cOkCallBack},
     {Ctl::SettingCancel, PanelId::Setting, cCancelCallBack},
     {Ctl::SettingAuto, PanelId::Setting, cAutoCallBack},
+    {Ctl::MonitorRetrieve, PanelId::Monitor, cRetrieveFileCallBack},
+    {Ctl::MonitorSave, PanelId::Monitor, cSaveFileCallBack},
+    {Ctl::MonitorGroup, PanelId::Monitor, cGroupCallBack},
+    {Ctl::None, PanelId::Monitors, pMonitorsCallBack},
+    {Ctl::GroupChart, PanelId::Monitors, mMChartCallBack},
+    {Ctl::GroupOffset, PanelId::Monitors, sMChartOffsetCallBack},
+    {Ctl::GroupRange, PanelId::Monitors, sMChartGainCallBack},
+    {Ctl::GroupFileA, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileB, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileC, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileD, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileE, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileF, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileG, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupFileH, PanelId::Monitors, cFileCallBack},
+    {Ctl::GroupColorA, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorB, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorC, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorD, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorE, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorF, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorG, PanelId::Monitors, sColorCallBack},
+    {Ctl::GroupColorH, PanelId::Monitors, sColorCallBack},
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},

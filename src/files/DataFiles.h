@@ -1,18 +1,53 @@
-// Logged-data text files and the shortened display form of a path.
+// Saving the records in memory as a data file and opening one again; and what the group
+// window shares of it: the start folder of the file dialogs, reading a file whole, and
+// the words that say what a reading left out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "files/DataFileFormat.h"
+
 namespace quilm {
 
+// The shortened display form of a path, as the statistics title, the report and the group
+// window show a file.
+using datafile::FileNamePrintOut;
+
 struct App;
+struct UiEvent;
 
 struct FileState {
   std::string fileName;  // path of the last data file chosen in a file dialog
 };
 
-// A path shortened to at most 36 characters for display.
-std::string FileNamePrintOut(std::string_view path);
+int cSaveFileCallBack(App& app, const UiEvent& event);
+int cRetrieveFileCallBack(App& app, const UiEvent& event);
+// Everything the open command does after its dialog: reads `path` whole, and only then
+// replaces the records in memory and refreshes the main window. False, with a box saying
+// why, when the file cannot be read or is refused; nothing has changed then.
+bool openDataFile(App& app, const std::string& path);
+
+// The folder a file dialog starts in: `preferred` (a preference path) when it is a
+// folder on this machine, else the user's home folder.
+std::string dialogFolder(std::string_view preferred);
+
+// Writes `bytes` to `path` so that the path holds either its old content or all of the
+// new: written beside it, flushed to the disk and moved over it. Returns "" or why not.
+std::string writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// A data file's bytes. Returns "" or why the file cannot be read; a reading that fails
+// midway is a failure, never a shorter file.
+std::string readWholeFile(const std::string& path, std::string& bytes);
+
+// Why a catalogue index of a file was refused, for a message box.
+std::string refusedIndexText(const App& app, const datafile::DataFileRead& read);
+
+// What a reading left out or guessed, in words for the message line; "" for a clean file.
+std::string readingNotes(const App& app, const datafile::DataFileRead& read);
+
+// "<word>: <n> <points>." — the progress text of saving and reading.
+std::string pointsText(const App& app, std::string_view word, std::int64_t count);
 
 }  // namespace quilm

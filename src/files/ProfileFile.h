@@ -46,8 +46,4 @@ void putProfile(IniDocument& doc, int index, const ProfileFields& fields);
 // The section of `index`; nullopt when the document has none.
 std::optional<RecalledProfile> readProfile(const IniDocument& doc, int index);
 
-// Writes `text` to a file beside `path` and renames it over `path`, so that a reader
-// sees the old file or the new one, never a part. False when it could not be written.
-bool writeFileAtomically(const std::string& path, const std::string& text);
-
 }  // namespace quilm

@@ -1,5 +1,7 @@
 #include "files/Profiles.h"
 
+#include "files/DataFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -76,7 +78,7 @@ void SaveLogSetting2File(App& app) {
     fields.schedule = start;
   }
   putProfile(doc, app.dev.currDeviceId, fields);
-  if (!writeFileAtomically(path, doc.text())) notSaved();
+  if (!writeFileAtomically(path, doc.text()).empty()) notSaved();
 }
 
 void RecallLogSetting(App& app) {

@@ -231,6 +231,12 @@ const Rule kMessage[] = {
     {"DownloadDamaged", Apply::None, line(&Texts::wDownloadDamaged)},
     {"HelpMissing", Apply::None, line(&Texts::wHelpMissing)},
     {"ProfileNotSaved", Apply::None, line(&Texts::wProfileNotSaved)},
+    {"FileIndexRefused", Apply::None, line(&Texts::wFileIndexRefused)},
+    {"FilePastCapacity", Apply::None, line(&Texts::wFilePastCapacity)},
+    {"FileUndated", Apply::None, line(&Texts::wFileUndated)},
+    {"FileMissingValues", Apply::None, line(&Texts::wFileMissingValues)},
+    {"FileStopped", Apply::None, line(&Texts::wFileStopped)},
+    {"GroupEmptySlot", Apply::None, line(&Texts::wGroupEmptySlot)},
 };
 
 const Rule kOthers[] = {

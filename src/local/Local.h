@@ -71,6 +71,15 @@ struct Texts {
   std::string wPortUsb, wPortBuiltIn, wPortPty, wPortMissing, wPortNone;
   std::string wParityNone, wParityOdd, wParityEven;
   std::string wPortNotSaved;
+  // What opening a data file refused or left out; the file part has English texts while
+  // these are empty. The counts precede the last four.
+  std::string wFileIndexRefused;   // followed by the first word of the file
+  std::string wFilePastCapacity;   // record lines that did not fit into memory
+  std::string wFileUndated;        // records whose dates do not match the date order
+  std::string wFileMissingValues;  // records with fewer values than the model has channels
+  std::string wFileStopped;        // followed by the number of the line that ended reading
+  // The group window's context-menu item that empties a slot.
+  std::string wGroupEmptySlot;
 };
 
 // The section and item names of every text the program reads from a language file, in

@@ -1,3 +1,4 @@
+#include "files/DataFiles.h"
 #include "files/Profiles.h"
 
 #include <gtest/gtest.h>
@@ -243,13 +244,13 @@ TEST(ProfileSections, AtomicWriteReplacesWholeOrNothing) {
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "QuilmSetting.ini").string();
   std::ofstream(path) << "[#1]\nPOINTS = 1\nOld = long text that the new file must not keep\n";
-  ASSERT_TRUE(writeFileAtomically(path, "[#2]\nPOINTS = 2\n"));
+  ASSERT_EQ(writeFileAtomically(path, "[#2]\nPOINTS = 2\n"), "");
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "[#2]\nPOINTS = 2\n");
   // A file that cannot be made leaves nothing behind.
-  EXPECT_FALSE(writeFileAtomically((dir / "no" / "such.ini").string(), "x"));
+  EXPECT_NE(writeFileAtomically((dir / "no" / "such.ini").string(), "x"), "");
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
     ++files;

@@ -481,12 +481,24 @@ std::optional<std::string> MemoryUi::promptPopup(std::string_view title, std::st
 }
 
 std::optional<std::string> MemoryUi::fileSelectPopup(std::string_view directory,
-                                                     std::string_view title, bool) {
-  popups_.push_back({Popup::Kind::File, std::string(title), std::string(directory)});
+                                                     std::string_view title, bool save) {
+  popups_.push_back({Popup::Kind::File, std::string(title), std::string(directory), save});
   if (files_.empty()) return std::nullopt;
   auto answer = std::move(files_.front());
   files_.pop_front();
   return answer;
+}
+
+int MemoryUi::runContextMenu(std::span<const std::string> items, int, int) {
+  std::string listed;
+  for (const std::string& item : items)
+    listed += item + "\n";
+  popups_.push_back({Popup::Kind::Menu, "", listed});
+  if (menus_.empty()) return -1;
+  const int chosen = menus_.front();
+  menus_.pop_front();
+  // As a real menu: only an item on it can be chosen.
+  return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
 }
 
 // The Qt run-time's contract: a failure says why; a cancelled or failed dialog prints

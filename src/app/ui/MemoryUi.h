@@ -78,9 +78,10 @@ class MemoryUi final : public Ui {
     bool finished = false;           // a picture printed, or a document ended
   };
   struct Popup {
-    enum class Kind { Message, Confirm, Prompt, File } kind = Kind::Message;
+    enum class Kind { Message, Confirm, Prompt, File, Menu } kind = Kind::Message;
     std::string title;
-    std::string text;
+    std::string text;   // a file dialog's folder; a menu's items, one a line
+    bool save = false;  // a file dialog for saving
   };
 
   MemoryUi();
@@ -90,6 +91,8 @@ class MemoryUi final : public Ui {
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  // The index of the context-menu item chosen next; -1 dismisses the menu.
+  void answerMenu(int item) { menus_.push_back(item); }
   const std::vector<Popup>& popups() const { return popups_; }
   void clearPopups() { popups_.clear(); }
   // Delivers an event to the handler, as a user action would.
@@ -192,6 +195,7 @@ class MemoryUi final : public Ui {
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
+  int runContextMenu(std::span<const std::string> items, int top, int left) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle, const PrintJob& job) override;
   int beginPrintText(const PrintJob& job, int widestLine) override;
@@ -220,6 +224,7 @@ class MemoryUi final : public Ui {
   std::deque<bool> confirms_;
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
+  std::deque<int> menus_;
   std::vector<Popup> popups_;
   struct PrintAnswer {
     int status = kPrintDone;

@@ -171,8 +171,13 @@ class Ui {
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
   virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
+  // A file dialog starting in `directory`, for data files (*.txt). `save`: the path may
+  // name a new file, and the caller asks itself before replacing one. nullopt: cancelled.
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
+  // A context menu of `items` at a screen position (top, left); the chosen item's index,
+  // or -1 when the menu was dismissed.
+  virtual int runContextMenu(std::span<const std::string> items, int top, int left) = 0;
 
   // Timer of the main window; period in milliseconds, 0 stops it.
   virtual void setTimerPeriod(int milliseconds) = 0;

@@ -125,6 +125,7 @@ class QtUi final : public Ui {
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
+  int runContextMenu(std::span<const std::string> items, int top, int left) override;
   void setTimerPeriod(int milliseconds) override;
   int printPanel(int handle, const PrintJob& job) override;
   int beginPrintText(const PrintJob& job, int widestLine) override;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -70,12 +71,23 @@ std::optional<std::string> QtUi::fileSelectPopup(std::string_view directory, std
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
+  // The program asks its own question, in the user's language, before replacing a file.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   const QString path = dialog.selectedFiles().constFirst();
   if (path.isEmpty()) return std::nullopt;
   return str(path);
+}
+
+int QtUi::runContextMenu(std::span<const std::string> items, int top, int left) {
+  QMenu menu(dialogParent());
+  for (const std::string& item : items)
+    menu.addAction(qs(item));
+  const QAction* chosen = menu.exec(QPoint(left, top));
+  if (chosen == nullptr) return -1;
+  return static_cast<int>(menu.actions().indexOf(chosen));
 }
 
 void QtUi::setTimerPeriod(int milliseconds) {

@@ -19,7 +19,8 @@
 namespace quilm::qt {
 
 void buildGroupWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(1200, 800);
+  // Two columns of slots, each wide enough for a file name and a three-channel read-out.
+  w->resize(1400, 820);
   w->setMinimumSize(900, 600);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 8);
@@ -51,7 +52,7 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
   auto* sideWidget = new QWidget(w);
   side->setContentsMargins(0, 0, 0, 0);
   sideWidget->setLayout(side);
-  sideWidget->setFixedWidth(220);
+  sideWidget->setFixedWidth(250);
   top->addWidget(sideWidget);
   root->addLayout(top, 1);
 
@@ -64,13 +65,14 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
     const int c = (s / 4) * 3;
     const std::string letter(1, static_cast<char>('A' + s));
     ColorButton* color = b.color(groupColor(s), nullptr, 0);
-    QPushButton* file = b.button(groupFileButton(s), (letter + "  (no file)").c_str());
+    // The program labels each button with its slot letter and file (or the open word).
+    QPushButton* file = b.button(groupFileButton(s), letter.c_str());
     file->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
-    file->setMinimumWidth(220);
-    file->setMaximumWidth(320);
+    file->setMinimumWidth(200);
+    file->setMaximumWidth(310);
     QLabel* readout = b.text(groupReadout(s), nullptr, true);
     readout->setFont(fixed);
-    readout->setMinimumWidth(200);
+    readout->setMinimumWidth(350);
     slotGrid->addWidget(color, r, c);
     slotGrid->addWidget(file, r, c + 1);
     slotGrid->addWidget(readout, r, c + 2);

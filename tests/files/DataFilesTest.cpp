@@ -1,0 +1,453 @@
+// Saving the records in memory and opening them again, through the main window's two
+// buttons on the in-memory run-time.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimLogger.h"
+#include "app/Callbacks.h"
+#include "link/LinkFixture.h"
+#include "views/DisplayControls.h"
+
+namespace quilm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2024-06-15 12:30:00: the simulated logger's recordings end here.
+const FixedClock kJune2024({2024, 6, 15, 12, 30, 0});
+
+class DataFiles : public testing::LinkFixture {
+ protected:
+  DataFiles() {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("quilm-files-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    app.tx.wSaveFile = "Save";
+    app.tx.wRetrieveFile = "Open";
+    app.tx.wPoints = "points";
+    app.tx.wDegree = {"C", "F"};
+    app.tx.wRhUnit = "%";
+    for (int range : {100, 250, 500, 1000, 2000, 4000}) {
+      ui.insertListItem(Ctl::MonitorRange, -1, std::to_string(range), range);
+    }
+    ui.setListValue(Ctl::MonitorRange, 4000);
+    installCallbacks(app);
+  }
+  ~DataFiles() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // `count` one-channel records in memory, as after a download.
+  void someRecords(int count) {
+    app.dev.currDeviceId = 5;
+    ValPtrInit(app.store, 5);
+    clearLoggedData(app.store);
+    for (int i = 0; i < count; ++i) {
+      app.store.vTemPtr[static_cast<std::size_t>(i)] = 20.0 + i / 10.0 + kValueBias;
+      app.store.rtcPtr[static_cast<std::size_t>(i)] =
+          770000000U + static_cast<std::uint32_t>(i) * 60;
+    }
+    app.store.loggedLength = count;
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Downloads the simulated logger's recording through the reply parser, as the link
+  // would, and ends the download.
+  void download(const sim::Options& options) {
+    sim::Logger logger(options);
+    for (const std::string& line : logger.command("I"))
+      parse(line);
+    for (const std::string& line : logger.command("M"))
+      parse(line);
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    app.link.fDownloadNow = 1;
+    logger.command("D");
+    while (const auto line = logger.nextRecordLine())
+      parse(*line);
+    app.link.fDownloadNow = 0;
+    updateAllPoint(app);
+  }
+
+  void save(const std::string& file) {
+    ui.answerFile(file);
+    ui.fire(Ctl::MonitorSave, Event::Commit);
+  }
+  void open(const std::string& file) {
+    ui.answerFile(file);
+    ui.fire(Ctl::MonitorRetrieve, Event::Commit);
+  }
+
+  static std::string slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static void write(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  // A record as the store holds it: time and the three values.
+  struct Row {
+    std::uint32_t rtc;
+    std::array<double, 3> values;
+  };
+  std::vector<Row> rows() const {
+    std::vector<Row> out;
+    for (int i = 0; i < app.store.loggedLength; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      Row row{app.store.rtcPtr[at], {kAbsentValue, kAbsentValue, kAbsentValue}};
+      for (int c = 0; c < 3; ++c) {
+        const auto column = channelColumn(app.store, c);
+        if (!column.empty()) row.values[static_cast<std::size_t>(c)] = column[at];
+      }
+      out.push_back(row);
+    }
+    return out;
+  }
+
+  std::vector<MemoryUi::Popup> boxes() const {
+    std::vector<MemoryUi::Popup> out;
+    for (const auto& p : ui.popups()) {
+      if (p.kind == MemoryUi::Popup::Kind::Message) out.push_back(p);
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+// What a value looks like after a save and an open: a measurement to one decimal, an
+// error code without the download's bias (so E00 becomes exactly 10000.0).
+double readBack(double stored) {
+  if (stored > kAbsentValue) return kAbsentValue + std::trunc(stored - kAbsentValue);
+  return std::round(stored * 10.0) / 10.0;
+}
+
+TEST_F(DataFiles, ADownloadOfEachLayoutComesBackFromItsFile) {
+  struct Case {
+    const char* model;
+    int records;
+    int errorCode;
+  } const cases[] = {
+      {"KB05", 16000, 0},  // one temperature, full memory, error code 0
+      {"KB04", 8000, 3},   // temperature and humidity
+      {"KB12", 8000, 12},  // two temperatures
+      {"KB13", 5333, 7},   // two temperatures and humidity
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    sim::Options options;
+    options.model = c.model;
+    options.records = c.records;
+    options.clock = &kJune2024;
+    options.faults.errorRecords = {0, 5, c.records - 1};
+    options.faults.errorCode = c.errorCode;
+    download(options);
+    ASSERT_EQ(app.store.loggedLength, c.records);
+    ASSERT_NE(app.link.gFlag & kFlagUnsaved, 0);
+    const int index = app.dev.currDeviceId;
+    const std::vector<Row> before = rows();
+    const auto unit = app.dev.eUnit;
+
+    const std::string file = path(std::string(c.model) + ".txt");
+    save(file);
+    EXPECT_EQ(message(), "msg5");
+    EXPECT_EQ(app.link.gFlag & kFlagUnsaved, 0);
+    // The status line of a file open follows the records.
+    const std::string text = slurp(file);
+    EXPECT_EQ(text.rfind("   #" + std::to_string(index) + "\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\nID= SIM001\r\nSample_Rate= 00:01:00\r\n"), std::string::npos);
+
+    // Another model in memory first, so that nothing carries over by chance.
+    app.dev.currDeviceId = 1;
+    ValPtrInit(app.store, 1);
+    clearLoggedData(app.store);
+    app.store.loggedLength = 3;
+    open(file);
+    EXPECT_EQ(app.dev.currDeviceId, index);
+    EXPECT_EQ(app.dev.eSampleRate, 60);
+    EXPECT_EQ(app.dev.eUnit, unit);
+    EXPECT_EQ(app.dev.eId, "");  // the file names the data from now on
+    EXPECT_EQ(app.download.id, "SIM001");
+    EXPECT_EQ(app.link.gFlag & (kFlagIdentified | kFlagStatus), kFlagIdentified | kFlagStatus);
+    EXPECT_EQ(message(), "msg4");
+    EXPECT_EQ(ui.text(Ctl::MonitorStatus), "File name: " + FileNamePrintOut(file));
+    const std::vector<Row> after = rows();
+    ASSERT_EQ(after.size(), before.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      bool same = after[i].rtc == before[i].rtc;
+      for (int ch = 0; ch < 3; ++ch) {
+        if (!hasChannel(index, ch)) continue;
+        const auto at = static_cast<std::size_t>(ch);
+        same = same && std::abs(after[i].values[at] - readBack(before[i].values[at])) < 1e-9;
+      }
+      if (!same && wrong++ == 0) ADD_FAILURE() << "record " << i << " differs";
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_DOUBLE_EQ(after[5].values[0], kAbsentValue + c.errorCode);
+    // The chart shows the file.
+    EXPECT_FALSE(ui.control(Ctl::MonitorChart).plots.empty());
+  }
+}
+
+// Files as other programs or older versions wrote them: each is read as far as it goes.
+TEST_F(DataFiles, OpensWhatAFileSaysAndTellsWhatItLeftOut) {
+  const std::string head =
+      "   #1\r\nDate: 06-15-2024\r\nID= A1\r\nSample_Rate= 00:01:00\r\n"
+      "Total_Records= 3\r\nUnit: C\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int index;
+    int length;
+    std::vector<double> firstColumn;
+    std::string message;
+  } const cases[] = {
+      {"a file of index 7 with two values is index 9",
+       "   #7\nDate: x\nID= A\nSample_Rate= 00:00:10\nTotal_Records= 2\nUnit: C\n"
+       "    1  06-15-2024 12:00:00  20.0   21.0 \n    2  06-15-2024 12:00:10  20.5   21.5 \n",
+       9,
+       2,
+       {20.0, 20.5},
+       "msg4"},
+      {"an interval in seconds, LF only and no last line end",
+       "   #8\nDate: x\nID= A\nSample_Rate= 10sec.\nTotal_Records= 1\nUnit: F\n"
+       "    1  06-15-2024 12:00:00  70.1 ",
+       8,
+       1,
+       {70.1},
+       "msg4"},
+      {"error codes, E00 as the absent value",
+       head + "    1  06-15-2024 12:00:00  E00 \r\n    2  06-15-2024 12:01:00  E7 \r\n",
+       1,
+       2,
+       {10000.0, 10007.0},
+       "msg4"},
+      {"a line of number, date and time ends the reading",
+       head + "    1  06-15-2024 12:00:00  20.0 \r\n    2  06-15-2024 12:01:00\r\n"
+              "    3  06-15-2024 12:02:00  22.0 \r\n",
+       1,
+       1,
+       {20.0},
+       "msg4 Reading ended at a line that is no record: line 8."},
+      {"record numbers do not choose the place: file order does",
+       head + "    9  06-15-2024 12:00:00  20.0 \r\n99999  06-15-2024 12:01:00  21.0 \r\n",
+       1,
+       2,
+       {20.0, 21.0},
+       "msg4"},
+      {"dates in another order are timed from the record before",
+       head + "    1  06-15-2024 12:00:00  20.0 \r\n    2  15.06.2024 12:01:00  21.0 \r\n",
+       1,
+       2,
+       {20.0, 21.0},
+       "msg4 1 records have dates that do not fit the date order; they follow the record before."},
+  };
+  app.tx.wFileUndated =
+      "records have dates that do not fit the date order; they follow the "
+      "record before.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("case.txt");
+    write(file, c.text);
+    open(file);
+    EXPECT_EQ(app.dev.currDeviceId, c.index);
+    ASSERT_EQ(app.store.loggedLength, c.length);
+    for (std::size_t i = 0; i < c.firstColumn.size(); ++i)
+      EXPECT_NEAR(app.store.vTemPtr[i], c.firstColumn[i], 1e-9) << i;
+    EXPECT_EQ(message(), c.message);
+  }
+  EXPECT_EQ(app.dev.eSampleRate, 60);
+  // The undated record follows the one before by the interval.
+  EXPECT_EQ(app.store.rtcPtr[1], app.store.rtcPtr[0] + 60);
+}
+
+TEST_F(DataFiles, LinesPastTheMemoryOfTheLayoutAreCountedNotStored) {
+  std::string text =
+      "   #10\r\nDate: x\r\nID= A\r\nSample_Rate= 00:01:00\r\nTotal_Records= 1\r\n"
+      "Unit: C\r\n";
+  const int capacity = recordCapacity(10);
+  for (int i = 0; i < capacity + 4; ++i)
+    text += std::to_string(i + 1) + "  06-15-2024 12:00:00  1.0  2.0  3.0 \r\n";
+  write(path("long.txt"), text);
+  app.tx.wFilePastCapacity = "lines left out.";
+  open(path("long.txt"));
+  EXPECT_EQ(app.store.loggedLength, capacity);
+  EXPECT_EQ(message(), "msg4 4 lines left out.");
+  EXPECT_EQ(messageColor(), kColorWarning);
+}
+
+// Opening must never cost the records in memory unless a whole file replaces them.
+TEST_F(DataFiles, AFileThatCannotBeUsedLeavesTheRecordsInMemory) {
+  write(path("good.txt"),
+        "   #1\nDate: x\nID= A\nSample_Rate= 00:01:00\nTotal_Records= 1\n"
+        "Unit: C\n    1  06-15-2024 12:00:00  20.0 \n");
+  open(path("good.txt"));
+  ASSERT_EQ(app.store.loggedLength, 1);
+  fs::create_directories(path("folder.txt"));
+  write(path("index25.txt"), "   #25\nDate: x\n");
+  write(path("hash.txt"), "   #99999999999\nDate: x\n");
+  app.tx.wFileIndexRefused = "No model:";
+  struct Case {
+    std::string file;
+    std::string text;  // the box's text begins with the path, then says why
+  } const cases[] = {
+      {path("missing.txt"), path("missing.txt") + "\nNo such file or directory"},
+      {path("folder.txt"), path("folder.txt") + "\nIs a directory"},
+      {path("index25.txt"), path("index25.txt") + "\nNo model: #25"},
+      {path("hash.txt"), path("hash.txt") + "\nNo model: #99999999999"},
+  };
+  for (const Case& c : cases) {
+    ui.clearPopups();
+    open(c.file);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u) << c.file;
+    EXPECT_EQ(shown[0].title, "File Open Error! ");
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(app.store.loggedLength, 1) << c.file;
+    EXPECT_DOUBLE_EQ(app.store.vTemPtr[0], 20.0) << c.file;
+    EXPECT_EQ(app.dev.currDeviceId, 1) << c.file;
+  }
+}
+
+TEST_F(DataFiles, OpeningOverUnsavedDataAsksFirst) {
+  write(path("f.txt"),
+        "   #1\nDate: x\nID= A\nSample_Rate= 00:01:00\nTotal_Records= 1\nUnit: C\n"
+        "    1  06-15-2024 12:00:00  20.0 \n");
+  app.store.loggedLength = 5;
+  app.link.gFlag |= kFlagUnsaved;
+  ui.answerConfirm(false);
+  open(path("f.txt"));
+  ASSERT_EQ(ui.popups().size(), 1u);
+  EXPECT_EQ(ui.popups()[0].kind, MemoryUi::Popup::Kind::Confirm);
+  EXPECT_EQ(ui.popups()[0].title, "warn9");
+  EXPECT_EQ(ui.popups()[0].text, "warn10");
+  EXPECT_EQ(app.store.loggedLength, 5);
+  EXPECT_NE(app.link.gFlag & kFlagUnsaved, 0);
+
+  ui.answerConfirm(true);
+  ui.fire(Ctl::MonitorRetrieve, Event::Commit);  // the scripted path is still waiting
+  EXPECT_EQ(app.store.loggedLength, 1);
+  EXPECT_EQ(app.link.gFlag & kFlagUnsaved, 0);
+}
+
+TEST_F(DataFiles, SavingOverAFileAsksAndANoWritesNothing) {
+  app.store.loggedLength = 0;
+  write(path("old.txt"), "old");
+  ui.answerConfirm(false);
+  save(path("old.txt"));
+  ASSERT_EQ(ui.popups().size(), 2u);
+  EXPECT_EQ(ui.popups()[1].title, "warn9");
+  EXPECT_EQ(ui.popups()[1].text, "warn21 " + path("old.txt") + " warn22");
+  EXPECT_EQ(slurp(path("old.txt")), "old");
+
+  ui.answerConfirm(true);
+  save(path("old.txt"));
+  // No records: exactly the six header lines.
+  EXPECT_EQ(slurp(path("old.txt")),
+            "   #1\r\nDate: 05-17-2024\r\nID= \r\nSample_Rate= 00:00:00\r\nTotal_Records= 0\r\n"
+            "Unit: C\r\n");
+  // A cancelled dialog does nothing at all.
+  ui.clearPopups();
+  ui.fire(Ctl::MonitorSave, Event::Commit);
+  EXPECT_EQ(ui.popups().size(), 1u);
+}
+
+// A save that fails keeps the old file whole, says so, and leaves the data unsaved.
+TEST_F(DataFiles, AFailedSaveLeavesTheOldFileAndTheUnsavedMark) {
+  someRecords(50);
+  const std::string old = "old content that must survive\n";
+  write(path("kept.txt"), old);
+  fs::create_directories(path("a-folder.txt"));
+
+  struct Case {
+    const char* what;
+    std::string file;
+    bool fileLimit;  // writes beyond a few bytes fail, as on a full disk
+  } const cases[] = {
+      {"folder that cannot hold files", "/proc/quilm-test/data.txt", false},
+      {"a folder of that name", path("a-folder.txt"), false},
+      {"a device", "/dev/full", false},
+      {"a write that fails midway", path("kept.txt"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.clearPopups();
+    app.link.gFlag |= kFlagUnsaved;
+    sendUserMessage(app, "before");
+    ui.answerConfirm(true);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    if (c.fileLimit) {
+      rlimit small = saved;
+      small.rlim_cur = 64;
+      ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    save(c.file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "warn6");
+    EXPECT_EQ(shown[0].text.rfind(c.file + "\n", 0), 0u) << shown[0].text;
+    EXPECT_NE(app.link.gFlag & kFlagUnsaved, 0);
+    EXPECT_EQ(message(), "before");
+  }
+  EXPECT_EQ(slurp(path("kept.txt")), old);
+  EXPECT_TRUE(fs::is_directory(path("a-folder.txt")));
+  // Nothing half-written is left beside the file.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+    ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_F(DataFiles, DialogsStartInThePreferenceFoldersOrAtHome) {
+  const char* home = std::getenv("HOME");
+  const std::string homeDir = home != nullptr ? home : "";
+  struct Case {
+    std::string savePath;
+    std::string retrievePath;
+    std::string saveStart;
+    std::string retrieveStart;
+  } const cases[] = {
+      {dir_.string(), dir_.string(), dir_.string(), dir_.string()},
+      {"C:\\Logger\\Data", path("gone"), homeDir, homeDir},
+      {"", dir_.string(), homeDir, dir_.string()},
+  };
+  for (const Case& c : cases) {
+    app.local.savePath = c.savePath;
+    app.local.retrievePath = c.retrievePath;
+    ui.clearPopups();
+    ui.fire(Ctl::MonitorSave, Event::Commit);
+    ui.fire(Ctl::MonitorRetrieve, Event::Commit);
+    ASSERT_EQ(ui.popups().size(), 2u);
+    EXPECT_EQ(ui.popups()[0].title, "Save");
+    EXPECT_TRUE(ui.popups()[0].save);
+    EXPECT_EQ(ui.popups()[0].text, c.saveStart) << c.savePath;
+    EXPECT_EQ(ui.popups()[1].title, "Open");
+    EXPECT_FALSE(ui.popups()[1].save);
+    EXPECT_EQ(ui.popups()[1].text, c.retrieveStart) << c.retrievePath;
+  }
+}
+
+}  // namespace
+}  // namespace quilm

@@ -1,0 +1,243 @@
+// The group window on the in-memory run-time: saved files in slots, drawn over each other
+// under one offset and range, with a read-out per slot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Callbacks.h"
+#include "clock/Clock.h"
+#include "support/AppFixture.h"
+
+namespace quilm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kStart = 770000000;
+constexpr std::uint32_t kRate = 60;
+// Catalogue indexes of the four layouts.
+constexpr int kOneTemp = 5;
+constexpr int kTempRh = 4;
+constexpr int kAllThree = 10;
+
+class Group : public testing::AppFixture {
+ protected:
+  Group() {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("quilm-group-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
+    app.win.idMonitors = ui.loadPanel(PanelId::Monitors);
+    app.tx.wRetrieveFile = "Open";
+    app.tx.wPoints = "points";
+    app.tx.wTemperature = "Air";
+    app.tx.wTemperature2 = "Ext";
+    app.tx.wHumidity = "Hum";
+    app.tx.wDegree = {"C", "F"};
+    app.tx.wRhUnit = "%";
+    // The window's own ranges.
+    for (int range : {100, 250, 500, 1000, 2000, 4000, 8000, 16000})
+      ui.insertListItem(Ctl::GroupRange, -1, std::to_string(range), range);
+    ui.setListValue(Ctl::GroupRange, 1000);
+    getDefaultMSetting(app);
+    installCallbacks(app);
+  }
+  ~Group() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // A file of `count` records of model `index`, one a minute from kStart; the first
+  // temperature reads 20 + i/10, the second 10 + i/10, the humidity 50.
+  std::string file(const std::string& name, int index, int count) {
+    std::vector<datafile::DataFileRecord> records;
+    for (int i = 0; i < count; ++i) {
+      datafile::DataFileRecord r;
+      r.rtc = kStart + static_cast<std::uint32_t>(i) * kRate;
+      r.values = {20.0 + i / 10.0, 10.0 + i / 10.0, 50.0};
+      records.push_back(r);
+    }
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        << datafile::writeDataFile({index, "G", 60, count, 'C'}, records, 0, "05-17-2024");
+    return path;
+  }
+
+  void load(int slot, const std::string& path) {
+    ui.answerFile(path);
+    ui.fire(groupFileButton(slot), Event::Commit);
+  }
+
+  void setWindow(int offset, int range) {
+    ui.setNumber(Ctl::GroupOffset, offset);
+    ui.setListValue(Ctl::GroupRange, range);
+    ui.fire(Ctl::GroupOffset, Event::Commit);
+  }
+
+  // The lines of one colour, as point counts.
+  std::vector<std::size_t> lines(int color) const {
+    std::vector<std::size_t> out;
+    for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+      if (p.kind == MemoryUi::Plot::Kind::Y && p.style.color == color) out.push_back(p.y.size());
+    }
+    return out;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+      if (p.kind == MemoryUi::Plot::Kind::Text) out.push_back(p.text);
+    }
+    return out;
+  }
+
+  static std::string when(int i) {
+    const DateTimeText dt = cRtc2Rtc(kStart + static_cast<std::uint32_t>(i) * kRate, 0);
+    return dt.date + " " + dt.time;
+  }
+
+  int colorOf(int slot) const { return kGroupDefaultColors[static_cast<std::size_t>(slot)]; }
+
+  fs::path dir_;
+};
+
+TEST_F(Group, ThreeFilesOfDifferentLayoutsAreDrawnInTheirSlotsColours) {
+  app.store.loggedLength = 7;  // the main window's records must not notice
+  const std::string a = file("one.txt", kOneTemp, 300);
+  const std::string c = file("rh.txt", kTempRh, 200);
+  const std::string f = file("three.txt", kAllThree, 100);
+  load(0, a);
+  EXPECT_FALSE(ui.control(Ctl::GroupChart).right.labelsVisible);
+  load(2, c);
+  EXPECT_EQ(ui.text(Ctl::GroupStatus), "msg4 C ");
+  load(5, f);
+
+  EXPECT_EQ(ui.label(Ctl::GroupFileA), "A  " + FileNamePrintOut(a));
+  EXPECT_EQ(ui.label(Ctl::GroupFileC), "C  " + FileNamePrintOut(c));
+  EXPECT_EQ(ui.label(Ctl::GroupFileF), "F  " + FileNamePrintOut(f));
+  EXPECT_EQ(ui.label(Ctl::GroupFileB), "B  Open");
+  EXPECT_EQ(lines(colorOf(0)), (std::vector<std::size_t>{300}));
+  EXPECT_EQ(lines(colorOf(2)), (std::vector<std::size_t>{200, 200}));
+  EXPECT_EQ(lines(colorOf(5)), (std::vector<std::size_t>{100, 100, 100}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"A:Air", "C:Air", "C:Hum", "F:Air", "F:Ext", "F:Hum"}));
+  // Humidity has the right axis, which stays on.
+  const auto& chart = ui.control(Ctl::GroupChart);
+  EXPECT_TRUE(chart.right.labelsVisible);
+  EXPECT_EQ(chart.right.name, "%RH");
+  for (const auto& p : chart.plots) {
+    if (p.kind == MemoryUi::Plot::Kind::Y && p.y.front() == 50.0) {
+      EXPECT_EQ(p.style.yAxis, Axis::Right);
+    }
+  }
+  EXPECT_EQ(app.store.loggedLength, 7);
+  EXPECT_EQ(app.files.fileName, f);
+  EXPECT_EQ(ui.text(Ctl::MonitorStatus), "");
+}
+
+TEST_F(Group, OffsetAndRangeChooseTheWindowOfEverySlot) {
+  load(0, file("full.txt", kOneTemp, 16000));
+  load(1, file("short.txt", kAllThree, 5333));
+  struct Case {
+    int offset;
+    int range;
+    std::vector<std::size_t> full;    // points of slot A's line
+    std::vector<std::size_t> short_;  // of each of slot B's lines
+  } const cases[] = {
+      {0, 1000, {1000}, {1000, 1000, 1000}},
+      {5000, 1000, {1000}, {333, 333, 333}},
+      {5333, 100, {100}, {}},     // B ends before the window
+      {15000, 8000, {1000}, {}},  // the range is cut at the end of the memory
+      {15999, 16000, {1}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.range));
+    setWindow(c.offset, c.range);
+    EXPECT_EQ(lines(colorOf(0)), c.full);
+    EXPECT_EQ(lines(colorOf(1)), c.short_);
+    EXPECT_DOUBLE_EQ(ui.control(Ctl::GroupChart).xOffset, c.offset + 1.0);
+    EXPECT_EQ(maxPoint(app.group, 16000), static_cast<int>(c.full.front()));
+  }
+}
+
+TEST_F(Group, ReadOutsFollowTheCursorAndShowDashesPastASlotsEnd) {
+  load(0, file("long.txt", kOneTemp, 300));
+  load(1, file("rh.txt", kTempRh, 100));
+  setWindow(50, 1000);
+  struct Case {
+    double cursor;
+    std::string a;
+    std::string b;
+  } const cases[] = {
+      {30.0, "A:" + when(80) + " 28.0C ", "B:" + when(80) + " 28.0C  50.0% "},
+      {49.9996, "A:" + when(100) + " 30.0C ", std::string(kGroupPastEnd)},
+      {249.0, "A:" + when(299) + " 49.9C ", std::string(kGroupPastEnd)},
+      {250.0, std::string(kGroupPastEnd), std::string(kGroupPastEnd)},
+  };
+  for (const Case& c : cases) {
+    ui.setCursorX(Ctl::GroupChart, 1, c.cursor);
+    ui.fire(Ctl::GroupChart, Event::Commit);
+    EXPECT_EQ(ui.text(Ctl::GroupReadoutA), c.a) << c.cursor;
+    EXPECT_EQ(ui.text(Ctl::GroupReadoutB), c.b) << c.cursor;
+  }
+  // A slot with nothing in the window keeps its last read-out.
+  setWindow(150, 1000);
+  ui.setCursorX(Ctl::GroupChart, 1, 0.0);
+  ui.fire(Ctl::GroupChart, Event::Commit);
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutA), "A:" + when(150) + " 35.0C ");
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutB), kGroupPastEnd);
+}
+
+TEST_F(Group, ASlotIsClearedForEachFileAndCanBeEmptied) {
+  load(0, file("long.txt", kAllThree, 300));
+  load(0, file("short.txt", kOneTemp, 10));
+  EXPECT_EQ(app.group.groupSlots[0].groupLength(), 10);
+  EXPECT_EQ(lines(colorOf(0)), (std::vector<std::size_t>{10}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"A:Air"}));
+
+  // A dismissed menu changes nothing; its item empties the slot.
+  ui.answerMenu(-1);
+  ui.fire(Ctl::GroupFileA, Event::RightClick, 100, 200);
+  EXPECT_EQ(lines(colorOf(0)).size(), 1u);
+  ui.answerMenu(0);
+  ui.fire(Ctl::GroupFileA, Event::RightClick, 100, 200);
+  EXPECT_TRUE(ui.control(Ctl::GroupChart).plots.empty());
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutA), "");
+  EXPECT_EQ(ui.label(Ctl::GroupFileA), "A  Open");
+  EXPECT_EQ(ui.popups().back().kind, MemoryUi::Popup::Kind::Menu);
+  EXPECT_EQ(ui.popups().back().text, "Empty this slot\n");
+  // An empty slot offers no menu.
+  const auto shown = ui.popups().size();
+  ui.fire(Ctl::GroupFileA, Event::RightClick, 100, 200);
+  EXPECT_EQ(ui.popups().size(), shown);
+}
+
+TEST_F(Group, AFileThatCannotBeReadLeavesTheSlotAsItWas) {
+  load(3, file("good.txt", kOneTemp, 20));
+  const std::string refused = (dir_ / "refused.txt").string();
+  std::ofstream(refused) << "   #0\n";
+  for (const std::string& path : {(dir_ / "missing.txt").string(), refused}) {
+    ui.clearPopups();
+    load(3, path);
+    ASSERT_EQ(ui.popups().size(), 2u) << path;
+    EXPECT_EQ(ui.popups()[1].title, "warn15");
+    EXPECT_EQ(ui.popups()[1].text.rfind(path + "\n", 0), 0u);
+    EXPECT_EQ(app.group.groupSlots[3].groupLength(), 20);
+    EXPECT_EQ(lines(colorOf(3)), (std::vector<std::size_t>{20}));
+  }
+}
+
+TEST_F(Group, ANewColourRedrawsTheSlotInIt) {
+  load(4, file("a.txt", kTempRh, 20));
+  ui.setNumber(Ctl::GroupColorE, 0x123456);
+  ui.fire(Ctl::GroupColorE, Event::Commit);
+  EXPECT_EQ(lines(0x123456), (std::vector<std::size_t>{20, 20}));
+  EXPECT_TRUE(lines(colorOf(4)).empty());
+}
+
+}  // namespace
+}  // namespace quilm

@@ -1,0 +1,129 @@
+// The group window on the Qt run-time: three saved files of different models in each
+// language, and the context menu that empties a slot.
+//   QUILM_SHOT_DIR=/tmp/quilm-shots ./quilm_qt_tests --gtest_filter='QtGroupWindow.*'
+// saves the pictures as <language>/GroupThreeFiles.png.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/ui/qt/QtUi.h"
+#include "clock/PcClock.h"
+#include "link/serial/FakeSerial.h"
+#include "local/Local.h"
+#include "qt/QtTestSupport.h"
+
+namespace quilm {
+namespace {
+
+// A file of `count` records of catalogue index `index`, with slow waves in every channel.
+std::string writeFile(const std::string& path, int index, int count, double level) {
+  std::vector<datafile::DataFileRecord> records;
+  for (int i = 0; i < count; ++i) {
+    const double x = static_cast<double>(i);
+    datafile::DataFileRecord r;
+    r.rtc = 787000000U + static_cast<std::uint32_t>(i) * 60U;
+    r.values = {level + 2.5 * std::sin(x / 80.0), level - 4.0 + 1.5 * std::cos(x / 110.0),
+                55.0 + 12.0 * std::sin(x / 150.0 + 1.0)};
+    if (i == 40) r.values[0] = 10003.0;
+    records.push_back(r);
+  }
+  std::ofstream(path, std::ios::binary)
+      << datafile::writeDataFile({index, "G", 60, count, 'C'}, records, 2, "2026-12-14");
+  return path;
+}
+
+TEST(QtGroupWindow, ThreeFilesInEachLanguage) {
+  const char* dir = std::getenv("QUILM_SHOT_DIR");
+  const QString base = dir != nullptr && *dir != '\0' ? QString::fromLocal8Bit(dir)
+                                                      : QDir::tempPath() + "/quilm-group";
+  for (const char* language : {"English", "Deutsch"}) {
+    const QString out = base + "/" + language;
+    const std::string home = (out + "/program").toStdString();
+    QDir().mkpath(QString::fromStdString(home + "/lang"));
+    for (const char* name : {"English.ini", "Deutsch.ini"}) {
+      QFile::remove(QString::fromStdString(home + "/lang/") + name);
+      QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name,
+                  QString::fromStdString(home + "/lang/") + name);
+    }
+    std::ofstream(home + "/local.ini")
+        << "[General]\nDate Format = Y-M-D\nLanguage File = lang/" << language
+        << ".ini\n[TableProcess]\ndefaultHigh = 30\n"
+           "defaultLow = 10\n";
+
+    auto ui = makeQtUi();
+    FakeSerial serial;
+    FixedClock clock({2026, 12, 14, 9, 30, 0});
+    App app(*ui, serial, clock, home);
+    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
+    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
+    localInit(app);
+    localized(app);
+    localMainWindow(app);  // it finds the language file for every window
+    localGroupFilesWindow(app);
+    getDefaultMSetting(app);
+    ui->setListValue(Ctl::GroupRange, 4000);
+    ASSERT_TRUE(loadGroupFile(app, 0, writeFile(home + "/cellar.txt", 5, 3000, 12.0)));
+    ASSERT_TRUE(loadGroupFile(app, 2, writeFile(home + "/greenhouse.txt", 4, 2500, 22.0)));
+    ASSERT_TRUE(loadGroupFile(app, 5, writeFile(home + "/freezer-room.txt", 10, 1800, 4.0)));
+    ui->setCursorX(Ctl::GroupChart, 1, 1200);
+    updateMCursorLocation(app);
+    EXPECT_EQ(ui->text(Ctl::GroupReadoutA).substr(0, 2), "A:");
+    EXPECT_EQ(ui->text(Ctl::GroupReadoutF).substr(0, 2), "F:");
+    EXPECT_EQ(ui->label(Ctl::GroupFileC).substr(0, 3), "C  ");
+
+    const int handle = static_cast<int>(PanelId::Monitors);
+    ui->showPanel(handle);
+    test::runFor(150);
+    QWidget* w = qtPanelWidget(*ui, PanelId::Monitors);
+    ASSERT_NE(w, nullptr);
+    if (dir != nullptr && *dir != '\0') {
+      const QString file = out + "/GroupThreeFiles.png";
+      EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+    }
+    ui->hidePanel(handle);
+  }
+}
+
+// The menu answers with the item chosen, or -1 when it is closed without a choice.
+TEST(QtGroupWindow, ContextMenuReturnsTheChosenItem) {
+  auto ui = makeQtUi();
+  ASSERT_GE(ui->loadPanel(PanelId::Monitors), 0);
+  const std::vector<std::string> items{"First", "Second"};
+  struct Case {
+    std::vector<int> keys;
+    int chosen;
+  } const cases[] = {
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1},
+      {{Qt::Key_Escape}, -1},
+  };
+  for (const Case& c : cases) {
+    QTimer::singleShot(100, [&c] {
+      QWidget* menu = QApplication::activePopupWidget();
+      if (menu == nullptr) return;
+      for (const int key : c.keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+      }
+    });
+    // A menu that never showed would wait for ever: closed as a guard, not a speed check.
+    QTimer::singleShot(3000, [] {
+      if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    });
+    EXPECT_EQ(ui->runContextMenu(items, 100, 100), c.chosen);
+  }
+}
+
+}  // namespace
+}  // namespace quilm
