@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "files/Export.h"
 #include "views/DisplayControls.h"
 
 namespace quilm {
@@ -32,6 +33,7 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::MonitorRange, PanelId::Monitor, sChartGainCallBack},
     {Ctl::MonitorXLabel, PanelId::Monitor, sXLabelCallBack},
     {Ctl::MonitorHelp, PanelId::Monitor, cHelpCallBack},
+    {Ctl::MonitorExport, PanelId::Monitor, cExportCallBack},
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},

@@ -64,6 +64,12 @@ struct Texts {
   std::string wDownloadDamaged;
   // Text of the box shown when the help document cannot be opened.
   std::string wHelpMissing;
+  // The spreadsheet export: the button, the heads of the columns that are no channel,
+  // the two file types of the save dialog and the outcome messages.
+  std::string wExport;
+  std::string wExportRecord, wExportDateTime, wExportErrors;
+  std::string wExportComma, wExportSemicolon;
+  std::string wExportDone, wExportFailed;
 };
 
 // The section and item names of every text the program reads from a language file, in

@@ -162,14 +162,14 @@ TEST_F(Startup, StartValuesFollowThePreferences) {
 
 // One stray CR after a header, as an old editor may leave, in either file.
 TEST_F(Startup, AStrayCarriageReturnAfterAHeaderGivesTheErrorBoxes) {
-  writeFile(app.projectDir + "/local.ini",
+  writeFile(app.paths.dataDir + "/local.ini",
             "[General]\r[TableProcess]\r\nDefault Unit = ENGLISH\r\n"
             "Language File = Lang.ini\r\nDate Format = Y-M-D\r\ndefaultHigh = 30.5\r\n"
             "defaultLow = -5\r\nFile Save Path = C:\\data\r\n");
-  writeFile(app.projectDir + "/Lang.ini",
+  writeFile(app.paths.dataDir + "/Lang.ini",
             "[Message]\r[Others]\r\nWARN1 = No port\r\nWARN9 = Warning\r\n");
   EXPECT_EQ(runQuilm(app), 0);
-  const std::string iniPath = app.projectDir + "/local.ini";
+  const std::string iniPath = app.paths.dataDir + "/local.ini";
   EXPECT_EQ(popupsTitled(iniPath, "ERROR 602: Error reading [General] items !"), 2)
       << "neither [General] nor [TableProcess] is in the file";
   EXPECT_EQ(app.local.languageName, "");

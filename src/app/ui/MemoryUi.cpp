@@ -461,6 +461,21 @@ std::optional<std::string> MemoryUi::fileSelectPopup(std::string_view directory,
   return answer;
 }
 
+std::optional<Ui::SaveChoice> MemoryUi::saveAsPopup(std::string_view directory,
+                                                    std::string_view title,
+                                                    std::span<const std::string> types, int type) {
+  std::optional<std::string> path = fileSelectPopup(directory, title, true);
+  int chosen = type;
+  if (!fileTypes_.empty()) {
+    chosen = fileTypes_.front();
+    fileTypes_.pop_front();
+  }
+  if (!path) return std::nullopt;
+  // As the real dialog: only a type it offered can be chosen.
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= types.size()) chosen = type;
+  return SaveChoice{std::move(*path), chosen};
+}
+
 int MemoryUi::printPanel(int handle) {
   printed_.push_back({"panel " + std::to_string(handle)});
   return 0;

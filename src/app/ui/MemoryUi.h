@@ -80,6 +80,8 @@ class MemoryUi final : public Ui {
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  // The file type the next save-as dialog leaves chosen; without one, the type offered.
+  void answerFileType(int type) { fileTypes_.push_back(type); }
   const std::vector<Popup>& popups() const { return popups_; }
   void clearPopups() { popups_.clear(); }
   // Delivers an event to the handler, as a user action would.
@@ -165,6 +167,8 @@ class MemoryUi final : public Ui {
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory,
                                              std::string_view title, bool save) override;
+  std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
+                                        std::span<const std::string> types, int type) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle) override;
   int printText(std::span<const std::string> lines) override;
@@ -189,6 +193,7 @@ class MemoryUi final : public Ui {
   std::deque<bool> confirms_;
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
+  std::deque<int> fileTypes_;
   std::vector<Popup> popups_;
   std::vector<std::vector<std::string>> printed_;
   std::vector<std::string> documents_;

@@ -143,6 +143,14 @@ class Ui {
                                                  int maxLength) = 0;
   virtual std::optional<std::string> fileSelectPopup(std::string_view directory,
                                                      std::string_view title, bool save) = 0;
+  // A save dialog that offers file types, each a label ending in its pattern such as
+  // "Spreadsheet (*.csv)", with `type` chosen at first. The path and the type chosen.
+  struct SaveChoice {
+    std::string path;
+    int type = 0;
+  };
+  virtual std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
+                                                std::span<const std::string> types, int type) = 0;
 
   // Timer of the main window; period in milliseconds, 0 stops it.
   virtual void setTimerPeriod(int milliseconds) = 0;
