@@ -295,6 +295,22 @@ TEST_F(CommandLineEndToEnd, InfoPrintsTheLoggersValues) {
   EXPECT_EQ(values, expected);
 }
 
+TEST_F(CommandLineEndToEnd, WithoutOutTheFileIsNamedAfterTheLoggerAndTheTime) {
+  sim::Options o = logger("KB05", 5);
+  o.id = "A/B.7";  // characters a file name should not carry
+  startLogger(o);
+  const Finished f = run({"download", "--port", QString::fromStdString(device())});
+  ASSERT_EQ(f.exitCode, cli::kExitDone) << f.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names.size(), 1U);
+  // A_B_7-YYYYMMDD-HHMMSS.txt
+  EXPECT_EQ(names[0].size(), std::string("A_B_7-20261210-143648.txt").size()) << names[0];
+  EXPECT_EQ(names[0].substr(0, 6), "A_B_7-") << names[0];
+  EXPECT_NE(f.out.find(names[0]), std::string::npos) << f.out;
+}
+
 TEST_F(CommandLineEndToEnd, NoLoggerOrNoPortIsToldApart) {
   sim::Options o = logger("KB13", 10);
   o.faults.silent = true;
