@@ -219,6 +219,8 @@ TEST_P(DownloadEachLayout, SavesWhatTheWindowSaves) {
   EXPECT_NE(txt.out.find("SIM001 " + std::string(model) + ": 25 records, "), std::string::npos)
       << txt.out;
   EXPECT_NE(txt.err.find("25 / 25 records"), std::string::npos) << txt.err;
+  // Not a terminal: whole lines, no carriage returns that would pile up in a log file.
+  EXPECT_EQ(txt.err.find('\r'), std::string::npos) << txt.err;
 
   // The records are the logger's: values as sent, times one interval apart.
   const auto read = datafile::readDataFile(readAll(dir_ / "out.txt"), kOrderYearMonthDay, {});

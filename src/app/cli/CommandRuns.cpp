@@ -226,13 +226,14 @@ std::string defaultOutName(const App& app) {
 class Progress {
  public:
   Progress() : terminal_(::isatty(STDERR_FILENO) != 0) {}
+  // Called once a tick, and once with `last` at the end.
   void show(int got, int expected, bool last = false) {
+    sinceLineMs_ += kTickMilliseconds;
     if (got == shown_ && !(last && terminal_)) return;
     if (terminal_) {
       std::fprintf(stderr, "\r%d / %d records", got, expected);
       if (last) std::fputc('\n', stderr);
     } else {
-      sinceLineMs_ += kTickMilliseconds;
       if (!last && sinceLineMs_ < kPlainProgressMs) return;
       sinceLineMs_ = 0;
       std::fprintf(stderr, "%d / %d records\n", got, expected);
