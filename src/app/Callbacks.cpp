@@ -8,6 +8,7 @@
 #include "files/Printing.h"
 #include "files/DataFiles.h"
 #include "group/Group.h"
+#include "files/Export.h"
 #include "views/DisplayControls.h"
 #include "views/StatisticWindow.h"
 #include "views/Table.h"
@@ -66,6 +67,7 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::GroupColorF, PanelId::Monitors, sColorCallBack},
     {Ctl::GroupColorG, PanelId::Monitors, sColorCallBack},
     {Ctl::GroupColorH, PanelId::Monitors, sColorCallBack},
+    {Ctl::MonitorExport, PanelId::Monitor, cExportCallBack},
     {Ctl::MenuScaleTemp, PanelId::MenuBar, mXAxisScalTempCallback},
     {Ctl::MenuScaleTemp2, PanelId::MenuBar, mXAxisScalTemp2Callback},
     {Ctl::MenuScaleAll, PanelId::MenuBar, mXAxisScalAllCallback},

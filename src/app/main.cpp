@@ -5,15 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Paths.h"
 #include "app/Startup.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/CommandRuns.h"
 #include "app/ui/qt/QtUi.h"
 #include "link/serial/TranscriptSerial.h"
 #include "link/serial/qt/QtSerial.h"
 
 int main(int argc, char** argv) {
+  // Commands run without a display: decided before any window system is touched.
+  {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (quilm::cli::wantsCommandLine(args)) return quilm::cli::commandLineMain(argc, argv);
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quilm"));
   QApplication::setApplicationVersion(QStringLiteral(QUILM_VERSION));

@@ -133,6 +133,7 @@ const Rule kMainWindow[] = {
     {"MainTitle", Apply::Title, {}, Ctl::MonitorChartTitle},
     {"Menu1", Apply::Label, word(&Texts::wRetrieveFile), Ctl::MonitorRetrieve},
     {"Menu2", Apply::Label, word(&Texts::wSaveFile), Ctl::MonitorSave},
+    {"Export", Apply::Label, word(&Texts::wExport), Ctl::MonitorExport},
     {"Menu3", Apply::Label, {}, Ctl::MonitorSettings},
     {"Menu4", Apply::Label, {}, Ctl::MonitorLoggerSetup},
     {"Menu5", Apply::Label, {}, Ctl::MonitorStatistics},
@@ -237,6 +238,13 @@ const Rule kMessage[] = {
     {"FileMissingValues", Apply::None, line(&Texts::wFileMissingValues)},
     {"FileStopped", Apply::None, line(&Texts::wFileStopped)},
     {"GroupEmptySlot", Apply::None, line(&Texts::wGroupEmptySlot)},
+    {"ExportRecord", Apply::None, line(&Texts::wExportRecord)},
+    {"ExportDateTime", Apply::None, line(&Texts::wExportDateTime)},
+    {"ExportErrors", Apply::None, line(&Texts::wExportErrors)},
+    {"ExportComma", Apply::None, line(&Texts::wExportComma)},
+    {"ExportSemicolon", Apply::None, line(&Texts::wExportSemicolon)},
+    {"ExportDone", Apply::None, line(&Texts::wExportDone)},
+    {"ExportFailed", Apply::None, line(&Texts::wExportFailed)},
 };
 
 const Rule kOthers[] = {

@@ -80,6 +80,12 @@ struct Texts {
   std::string wFileStopped;        // followed by the number of the line that ended reading
   // The group window's context-menu item that empties a slot.
   std::string wGroupEmptySlot;
+  // The spreadsheet export: the button, the heads of the columns that are no channel,
+  // the two file types of the save dialog and the outcome messages.
+  std::string wExport;
+  std::string wExportRecord, wExportDateTime, wExportErrors;
+  std::string wExportComma, wExportSemicolon;
+  std::string wExportDone, wExportFailed;
 };
 
 // The section and item names of every text the program reads from a language file, in

@@ -29,6 +29,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::MonitorXLabel, PanelId::Monitor, CtlKind::Switch, "MonitorXLabel"},
     {Ctl::MonitorRetrieve, PanelId::Monitor, CtlKind::Button, "MonitorRetrieve"},
     {Ctl::MonitorSave, PanelId::Monitor, CtlKind::Button, "MonitorSave"},
+    {Ctl::MonitorExport, PanelId::Monitor, CtlKind::Button, "MonitorExport"},
     {Ctl::MonitorSettings, PanelId::Monitor, CtlKind::Button, "MonitorSettings"},
     {Ctl::MonitorLoggerSetup, PanelId::Monitor, CtlKind::Button, "MonitorLoggerSetup"},
     {Ctl::MonitorStatistics, PanelId::Monitor, CtlKind::Button, "MonitorStatistics"},

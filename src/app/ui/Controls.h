@@ -72,6 +72,7 @@ enum class Ctl : std::uint16_t {
   MonitorXLabel,
   MonitorRetrieve,
   MonitorSave,
+  MonitorExport,
   MonitorSettings,
   MonitorLoggerSetup,
   MonitorStatistics,

@@ -501,6 +501,21 @@ int MemoryUi::runContextMenu(std::span<const std::string> items, int, int) {
   return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
 }
 
+std::optional<Ui::SaveChoice> MemoryUi::saveAsPopup(std::string_view directory,
+                                                    std::string_view title,
+                                                    std::span<const std::string> types, int type) {
+  std::optional<std::string> path = fileSelectPopup(directory, title, true);
+  int chosen = type;
+  if (!fileTypes_.empty()) {
+    chosen = fileTypes_.front();
+    fileTypes_.pop_front();
+  }
+  if (!path) return std::nullopt;
+  // As the real dialog: only a type it offered can be chosen.
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= types.size()) chosen = type;
+  return SaveChoice{std::move(*path), chosen};
+}
+
 // The Qt run-time's contract: a failure says why; a cancelled or failed dialog prints
 // nothing; text goes only into a document that beginPrintText opened and nothing closed.
 int MemoryUi::printFailure(std::string reason) {

@@ -93,6 +93,8 @@ class MemoryUi final : public Ui {
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
   // The index of the context-menu item chosen next; -1 dismisses the menu.
   void answerMenu(int item) { menus_.push_back(item); }
+  // The file type the next save-as dialog leaves chosen; without one, the type offered.
+  void answerFileType(int type) { fileTypes_.push_back(type); }
   const std::vector<Popup>& popups() const { return popups_; }
   void clearPopups() { popups_.clear(); }
   // Delivers an event to the handler, as a user action would.
@@ -196,6 +198,8 @@ class MemoryUi final : public Ui {
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
   int runContextMenu(std::span<const std::string> items, int top, int left) override;
+  std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
+                                        std::span<const std::string> types, int type) override;
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle, const PrintJob& job) override;
   int beginPrintText(const PrintJob& job, int widestLine) override;
@@ -225,6 +229,7 @@ class MemoryUi final : public Ui {
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> menus_;
+  std::deque<int> fileTypes_;
   std::vector<Popup> popups_;
   struct PrintAnswer {
     int status = kPrintDone;

@@ -178,6 +178,14 @@ class Ui {
   // A context menu of `items` at a screen position (top, left); the chosen item's index,
   // or -1 when the menu was dismissed.
   virtual int runContextMenu(std::span<const std::string> items, int top, int left) = 0;
+  // A save dialog that offers file types, each a label ending in its pattern such as
+  // "Spreadsheet (*.csv)", with `type` chosen at first. The path and the type chosen.
+  struct SaveChoice {
+    std::string path;
+    int type = 0;
+  };
+  virtual std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
+                                                std::span<const std::string> types, int type) = 0;
 
   // Timer of the main window; period in milliseconds, 0 stops it.
   virtual void setTimerPeriod(int milliseconds) = 0;

@@ -123,6 +123,8 @@ class QtUi final : public Ui {
   bool confirmPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
+  std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
+                                        std::span<const std::string> types, int type) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
                                              bool save) override;
   int runContextMenu(std::span<const std::string> items, int top, int left) override;

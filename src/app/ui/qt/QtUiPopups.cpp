@@ -90,6 +90,35 @@ int QtUi::runContextMenu(std::span<const std::string> items, int top, int left) 
   return static_cast<int>(menu.actions().indexOf(chosen));
 }
 
+std::optional<Ui::SaveChoice> QtUi::saveAsPopup(std::string_view directory, std::string_view title,
+                                                std::span<const std::string> types, int type) {
+  QStringList filters;
+  for (const std::string& t : types)
+    filters << qs(t);
+  QFileDialog dialog(dialogParent(), qs(title), qs(directory), filters.join(QStringLiteral(";;")));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The program asks about replacing a file itself, in the words of its language file.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (type >= 0 && type < filters.size()) dialog.selectNameFilter(filters.at(type));
+  // The suffix of the type's pattern, e.g. "csv" of "(*.csv)".
+  const auto suffixOf = [](const QString& filter) {
+    const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+    if (dot < 0) return QString();
+    QString suffix = filter.mid(dot + 2);
+    if (const qsizetype close = suffix.indexOf(QLatin1Char(')')); close >= 0) {
+      suffix.truncate(close);
+    }
+    return suffix;
+  };
+  if (type >= 0 && type < filters.size()) dialog.setDefaultSuffix(suffixOf(filters.at(type)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().constFirst();
+  if (path.isEmpty()) return std::nullopt;
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  return SaveChoice{str(path), chosen >= 0 ? static_cast<int>(chosen) : type};
+}
+
 void QtUi::setTimerPeriod(int milliseconds) {
   timerPeriod_ = std::max(0, milliseconds);
   Entry* e = find(Ctl::MonitorTimer);

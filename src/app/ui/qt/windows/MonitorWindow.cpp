@@ -32,6 +32,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   const auto add = [&](Ctl ctl, const char* text) { commands->addWidget(b.button(ctl, text)); };
   add(Ctl::MonitorRetrieve, "Open File");
   add(Ctl::MonitorSave, "Save File");
+  add(Ctl::MonitorExport, "Export");
   commands->addWidget(separator(w));
   add(Ctl::MonitorSettings, "Port Settings");
   add(Ctl::MonitorLoggerSetup, "Logger Setup");

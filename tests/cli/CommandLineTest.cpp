@@ -1,0 +1,199 @@
+#include "app/cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilm::cli {
+namespace {
+
+using spreadsheet::Dialect;
+
+CommandLine parse(const std::vector<std::string_view>& args) {
+  return parseCommandLine(args);
+}
+
+TEST(CommandLineParse, AcceptedCommandsCarryTheirOptions) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Verb verb;
+    std::string port;
+    int baud;
+    std::string input;
+    std::string out;
+    bool keepPartial;
+    std::optional<Dialect> dialect;
+  };
+  const Case cases[] = {
+      {{}, Verb::Window, "", 9600, "", "", false, {}},
+      {{"--help"}, Verb::Help, "", 9600, "", "", false, {}},
+      {{"-h"}, Verb::Help, "", 9600, "", "", false, {}},
+      {{"--version"}, Verb::Version, "", 9600, "", "", false, {}},
+      {{"download", "--port", "/dev/ttyUSB0"},
+       Verb::Download,
+       "/dev/ttyUSB0",
+       9600,
+       "",
+       "",
+       false,
+       {}},
+      {{"download", "--port=COM3", "--baud=19200", "--out", "a.csv", "--keep-partial"},
+       Verb::Download,
+       "COM3",
+       19200,
+       "",
+       "a.csv",
+       true,
+       {}},
+      {{"download", "--out", "x.TXT", "--port", "p", "--dialect", "semicolon"},
+       Verb::Download,
+       "p",
+       9600,
+       "",
+       "x.TXT",
+       false,
+       Dialect::SemicolonComma},
+      {{"info", "--port", "/dev/pts/3", "--baud", "1200"},
+       Verb::Info,
+       "/dev/pts/3",
+       1200,
+       "",
+       "",
+       false,
+       {}},
+      {{"convert", "in.txt", "--out", "out.csv"},
+       Verb::Convert,
+       "",
+       9600,
+       "in.txt",
+       "out.csv",
+       false,
+       {}},
+      {{"convert", "--out=o.CSV", "--dialect=Comma", "my file.txt"},
+       Verb::Convert,
+       "",
+       9600,
+       "my file.txt",
+       "o.CSV",
+       false,
+       Dialect::CommaPoint},
+      // A later value replaces an earlier one, as most tools do.
+      {{"info", "--port", "a", "--port", "b"}, Verb::Info, "b", 9600, "", "", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto word : c.args)
+      shown.append(word).append(" ");
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.verb, c.verb);
+    EXPECT_EQ(line.port, c.port);
+    EXPECT_EQ(line.baud, c.baud);
+    EXPECT_EQ(line.input, c.input);
+    EXPECT_EQ(line.out, c.out);
+    EXPECT_EQ(line.keepPartial, c.keepPartial);
+    EXPECT_EQ(line.dialect, c.dialect);
+  }
+}
+
+TEST(CommandLineParse, BadArgumentsSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* says;  // a part of the message
+  };
+  const Case cases[] = {
+      {{"dowload"}, "unknown command \"dowload\""},
+      {{"Download", "--port", "p"}, "unknown command \"Download\""},
+      {{"download"}, "download needs --port"},
+      {{"download", "--port"}, "--port needs a value"},
+      {{"download", "--port="}, "--port needs a value"},
+      {{"download", "--port", "p", "--baud", "9601"}, "--baud 9601: not one of"},
+      {{"download", "--port", "p", "--baud", "96OO"}, "--baud 96OO"},
+      {{"download", "--port", "p", "--baud", "-9600"}, "--baud -9600"},
+      {{"download", "--port", "p", "--baud", "99999999999999999999"}, "--baud 9999"},
+      {{"download", "--port", "p", "--out", "data.xls"}, "must end in .txt or .csv"},
+      {{"download", "--port", "p", "--out", ".csv"}, "must end in .txt or .csv"},
+      {{"download", "--port", "p", "--out", "dir/.txt"}, "must end in .txt or .csv"},
+      {{"download", "--port", "p", "--dialect", "tab"}, "say comma or semicolon"},
+      {{"download", "--port", "p", "--keep-partial=yes"}, "--keep-partial takes no value"},
+      {{"download", "--port", "p", "--verbose"}, "unknown option --verbose"},
+      {{"download", "--port", "p", "extra"}, "\"extra\" is not expected"},
+      {{"info", "--port", "p", "--out", "a.txt"}, "info takes no --out"},
+      {{"info", "--port", "p", "--keep-partial"}, "info takes no --keep-partial"},
+      {{"info", "--port", "p", "--dialect", "comma"}, "info takes no --dialect"},
+      {{"convert", "--out", "a.csv"}, "convert needs the data file"},
+      {{"convert", "in.txt"}, "convert needs --out"},
+      {{"convert", "in.txt", "--out", "copy.txt"}, "convert writes a spreadsheet file"},
+      {{"convert", "in.txt", "--out", "a.csv", "--port", "p"}, "convert takes no --port"},
+      {{"convert", "a.txt", "b.txt", "--out", "a.csv"}, "\"b.txt\" is not expected"},
+      {{"--help", "download"}, "\"download\" is not expected"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto word : c.args)
+      shown.append(word).append(" ");
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse(c.args);
+    EXPECT_NE(line.error.find(c.says), std::string::npos) << line.error;
+  }
+}
+
+TEST(CommandLineParse, OnlyOurCommandsLeaveTheWindowsClosed) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool command;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--paths"}, false},  // answered by the program itself
+      {{"-platform", "offscreen"}, false},
+      {{"download"}, true},
+      {{"info", "--port", "x"}, true},
+      {{"convert"}, true},
+      {{"--help"}, true},
+      {{"--version"}, true},
+      {{"-style", "fusion"}, false},
+      {{"Download"}, true},  // a misspelt command is refused as one
+      {{"data.txt"}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wantsCommandLine(c.args), c.command) << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST(CommandLineNames, OutputKindAndPortNumber) {
+  EXPECT_EQ(outputKindOf("a.txt"), OutputKind::DataFile);
+  EXPECT_EQ(outputKindOf("/tmp/x.y/A.Csv"), OutputKind::Spreadsheet);
+  EXPECT_EQ(outputKindOf("a.txt.bak"), std::nullopt);
+  EXPECT_EQ(outputKindOf("csv"), std::nullopt);
+  EXPECT_EQ(outputKindOf("dir.csv/"), std::nullopt);
+
+  struct Case {
+    const char* port;
+    int number;
+  };
+  const Case cases[] = {{"COM1", 1},  {"com16", 16}, {"COM17", 0}, {"COM0", 0},
+                        {"COM01", 0}, {"COM", 0},    {"COM1x", 0}, {"/dev/ttyS0", 0},
+                        {"COM-1", 0}, {"COM+1", 0},  {"", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(comPortNumber(c.port), c.number) << c.port;
+}
+
+TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
+  const std::string help = helpText();
+  for (const char* word : {"download --port DEVICE", "info --port DEVICE", "convert FILE.txt",
+                           "--keep-partial", "--dialect"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  for (const int code : {kExitDone, kExitBadArguments, kExitNoLogger, kExitIncomplete,
+                         kExitNotWritten, kExitPortNotOpened, kExitNotRead, kExitInterrupted}) {
+    EXPECT_NE(help.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
+  }
+}
+
+}  // namespace
+}  // namespace quilm::cli
