@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "config/Calibration.h"
 #include "config/ClockIdSleep.h"
 #include "files/Printing.h"
 #include "files/DataFiles.h"
@@ -88,6 +89,16 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::SetLoggerIdOk, PanelId::SetLogger, cOkIdCallBack},
     {Ctl::SetLoggerIdCancel, PanelId::SetLogger, cCancelIdCallBack},
     {Ctl::SetLoggerSleepOk, PanelId::SetLogger, cSleepModeCallBack},
+    // Calibration.
+    {Ctl::SetLoggerCali, PanelId::SetLogger, cCaliStartCallBack},
+    {Ctl::None, PanelId::TempCali, pTempCaliCallBack},
+    {Ctl::TempCaliSet, PanelId::TempCali, cOkTempCaliCallBack},
+    {Ctl::TempCaliRefresh, PanelId::TempCali, cRefreshTempCaliCallBack},
+    {Ctl::TempCaliExit, PanelId::TempCali, cTempCaliExitCallBack},
+    {Ctl::None, PanelId::RhCali, pRhCaliCallBack},
+    {Ctl::RhCaliSet, PanelId::RhCali, cOkRhCaliCallBack},
+    {Ctl::RhCaliRefresh, PanelId::RhCali, cRefreshRhCaliCallBack},
+    {Ctl::RhCaliExit, PanelId::RhCali, cRhCaliExitCallBack},
     // Printing.
     {Ctl::MonitorPrint, PanelId::Monitor, cPrintGraphCallBack},
     {Ctl::GroupPrint, PanelId::Monitors, cPrintGraphCallBack},

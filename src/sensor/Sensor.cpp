@@ -125,4 +125,25 @@ int JudgeValStr(std::string_view text) {
   return 0;
 }
 
+namespace {
+
+// A text that JudgeValStr accepted holds a number only when a digit follows the optional
+// minus directly or after one point: "-", "." and "..5" read as nothing at all, and their
+// value, taken as 0, would otherwise pass as a zero offset.
+bool holdsNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '.') text.remove_prefix(1);
+  return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+}  // namespace
+
+bool rhCaliInputAccepted(std::string_view zero, std::string_view span) {
+  if (JudgeValStr(zero) != 0 || JudgeValStr(span) != 0) return false;
+  if (!holdsNumber(zero) || !holdsNumber(span)) return false;
+  const double zeroValue = leadingNumber(zero);
+  const double spanValue = leadingNumber(span);
+  return zeroValue <= 0.0 && spanValue >= 2.0 && spanValue <= 15.0;
+}
+
 }  // namespace quilm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,5 +33,12 @@ void CalcTempCaliArray(std::array<std::int32_t, 5>& values);
 std::array<std::int32_t, 5> tempCaliFromInputs(double value1, double value2, double value3);
 // 0 when `text` is only digits and points with an optional leading minus, else 1.
 int JudgeValStr(std::string_view text);
+
+// Longest text a humidity-calibration number may have: the logger keeps 11 characters.
+inline constexpr std::size_t kRhCaliTextMax = 11;
+// Whether two typed humidity-calibration numbers may be written to the logger: both made
+// of digits and points only (JudgeValStr), both holding a number, the first (zero offset)
+// at most 0.0 and the second (span) within 2.0 ... 15.0.
+bool rhCaliInputAccepted(std::string_view zero, std::string_view span);
 
 }  // namespace quilm

@@ -164,6 +164,25 @@ TEST(Calibration, NumberTextCheck) {
     EXPECT_EQ(JudgeValStr(c.text), c.result) << '"' << c.text << '"';
 }
 
+TEST(Calibration, HumidityInputCheck) {
+  const struct {
+    const char* zero;
+    const char* span;
+    bool accepted;
+  } cases[] = {
+      {"-1.5", "2.0", true},    {"0", "15", true},       {"-0.0", "15.0", true},
+      {"-.5", "2.5", true},     {"-100", "5", true},     {"-1.5", "2.5.1", true},  // reads 2.5
+      {"0.1", "5.0", false},    {"-1.5", "15.5", false}, {"-1.5", "1.99", false},
+      {"-1.5", "15.01", false}, {"1e1", "5", false},     {"-1.5", "1e1", false},
+      {"", "5", false},         {"-1.5", "", false},     {"-", "5", false},
+      {"-1.5", ".", false},     {"-1.5", "..5", false},  {"-1.5", "-5", false},
+      {"-1", "+5", false},      {"-1", " 5", false},     {"-1", "5 ", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rhCaliInputAccepted(c.zero, c.span), c.accepted)
+        << '"' << c.zero << "\" \"" << c.span << '"';
+}
+
 class CalibrationWindows : public ::testing::Test {
  protected:
   CalibrationWindows() : app(ui, serial, clock, "") {

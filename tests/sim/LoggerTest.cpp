@@ -247,6 +247,34 @@ TEST(SimLogger, WrittenSettingsReadBack) {
   EXPECT_EQ(humidity.command("r"), (Lines{"r -1.5 2.0", ">"}));
 }
 
+TEST(SimLogger, CalibrationReadShowsOnlyWritesItTook) {
+  struct Case {
+    const char* model;
+    const char* fault;  // "refuse", "ignore" or ""
+    const char* write;
+    const char* read;  // the calibration line after the write
+  } const cases[] = {
+      {"KBX19", "", "R 800 1100 1450 1900 2650", "r 800 1100 1450 1900 2650"},
+      {"KBX21", "", "R -3 0 -1 7 2147483647", "r -3 0 -1 7 2147483647"},
+      {"KBX31", "", "R -2.25 14.", "r -2.25 14."},
+      {"KBX19", "refuse", "R 800 1100 1450 1900 2650", "r 701 1000 1350 1800 2550"},
+      {"KBX19", "ignore", "R 800 1100 1450 1900 2650", "r 701 1000 1350 1800 2550"},
+      {"KBX31", "refuse", "R -2.25 14.", "r -1.0 5.0"},
+      {"KBX19", "", "R 800 1100 1450 1900", "r 701 1000 1350 1800 2550"},
+      {"KBX19", "", "R 800 1100 x 1900 2650", "r 701 1000 1350 1800 2550"},
+      {"KBX31", "", "R -1.0 123456789012", "r -1.0 5.0"},  // longer than the logger keeps
+  };
+  for (const auto& c : cases) {
+    Options o = optionsFor(c.model);
+    (std::string(c.fault) == "ignore" ? o.faults.ignore : o.faults.refuse) =
+        *c.fault != '\0' ? "R" : "";
+    Logger logger(o);
+    logger.command(c.write);
+    EXPECT_EQ(logger.command("r"), (Lines{c.read, ">"}))
+        << c.model << " " << c.fault << ": " << c.write;
+  }
+}
+
 TEST(SimLogger, RecordingStartedAfterAClockWriteRunsOnThatClock) {
   Logger logger(optionsFor("KB13", 10));
   ASSERT_EQ(logger.command("C 100000000"), Lines{">"});
