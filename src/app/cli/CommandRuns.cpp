@@ -252,7 +252,7 @@ int save(const App& app, const std::string& path, spreadsheet::Dialect dialect) 
   const bool sheet = outputKindOf(path) == OutputKind::Spreadsheet;
   const std::string bytes = sheet ? spreadsheetText(app, dialect) : dataFileText(app);
   if (const std::string why = writeFileAtomically(path, bytes); !why.empty()) {
-    say(why);
+    say(path + ": " + why);
     return kExitNotWritten;
   }
   return kExitDone;
@@ -386,7 +386,7 @@ int runConvert(const CommandLine& line, Session& session) {
   const std::string text =
       spreadsheet::writeSpreadsheet(sheetHeads(app), records, index, dialectOf(line));
   if (const std::string why = writeFileAtomically(line.out, text); !why.empty()) {
-    say(why);
+    say(line.out + ": " + why);
     return kExitNotWritten;
   }
   std::printf("%s: %zu records written to %s\n", line.input.c_str(), records.size(),
