@@ -46,15 +46,7 @@ std::string_view startModeWord(const Texts& tx, int code) {
 }
 
 std::string_view channelWord(const App& app, int channel) {
-  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
-  switch (channel) {
-    case kChannelTemp:
-      return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
-    case kChannelTemp2:
-      return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
-    default:
-      return app.tx.wHumidity;
-  }
+  return quilm::channelWord(app.tx, app.dev.currDeviceId, channel);
 }
 
 std::string_view unitWord(const Texts& tx, char letter) {

@@ -53,15 +53,7 @@ void labelEmptySlot(App& app, int slot) {
 }
 
 const std::string& channelName(const App& app, int index, int channel) {
-  const bool t1t2 = hasAbility(index, kT1T2Names);
-  switch (channel) {
-    case kChannelTemp:
-      return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
-    case kChannelTemp2:
-      return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
-    default:
-      return app.tx.wHumidity;
-  }
+  return channelWord(app.tx, index, channel);
 }
 
 // "C:date time" and the slot's values at `position`, as each read-out shows them.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "device/Catalogue.h"
 #include "local/Ini.h"
 
 namespace quilm {
@@ -703,6 +704,18 @@ int cHelpCallBack(App& app, const UiEvent& event) {
                         (why.empty() ? "The help document cannot be opened." : why) + "\n" + path);
   }
   return 0;
+}
+
+const std::string& channelWord(const Texts& tx, int index, int channel) {
+  const bool t1t2 = hasAbility(index, kT1T2Names);
+  switch (channel) {
+    case kChannelTemp:
+      return t1t2 ? tx.wTemperature_KBX22 : tx.wTemperature;
+    case kChannelTemp2:
+      return t1t2 ? tx.wTemperature2_KBX22 : tx.wTemperature2;
+    default:
+      return tx.wHumidity;
+  }
 }
 
 }  // namespace quilm

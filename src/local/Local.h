@@ -116,4 +116,8 @@ void localStatisticWindow(App& app);
 void localGroupFilesWindow(App& app);
 int cHelpCallBack(App& app, const UiEvent& event);
 
+// The word naming `channel` (0 temperature, 1 second temperature, 2 humidity) for the model
+// of catalogue index `index`: the T1/T2 words where the model names its channels so.
+const std::string& channelWord(const Texts& tx, int index, int channel);
+
 }  // namespace quilm

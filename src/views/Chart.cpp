@@ -23,15 +23,7 @@ Axis channelAxis(int channel) {
 }
 
 const std::string& channelName(const App& app, int channel) {
-  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
-  switch (channel) {
-    case 0:
-      return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
-    case 1:
-      return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
-    default:
-      return app.tx.wHumidity;
-  }
+  return channelWord(app.tx, app.dev.currDeviceId, channel);
 }
 
 int layoutOf(const App& app) {

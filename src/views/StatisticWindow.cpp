@@ -97,16 +97,18 @@ void updateChannelStatistic(App& app, int channel) {
                                             : tx.wHistogramR;
   ui.setLabel(Ctl::StatHistogram1, title);
   ui.setLabel(Ctl::StatHistogram2, title);
-  std::string unit = "  ";
+  // Chosen as a view, copied once: GCC 12 warns falsely (-Wrestrict) on assigning a
+  // literal to a short string under the sanitizers.
+  std::string_view unitWord = "  ";
   if (channel == kChannelRh) {
-    unit = "%";
+    unitWord = "%";
   } else if (app.dev.eUnit == 'F' || app.dev.eUnit == 'f') {
-    unit = tx.wDegree[1];
+    unitWord = tx.wDegree[1];
   } else if (app.dev.eUnit == 'C' || app.dev.eUnit == 'c') {
-    unit = tx.wDegree[0];
+    unitWord = tx.wDegree[0];
   }
-  ui.setLabel(Ctl::StatCursorX1, unit);
-  ui.setLabel(Ctl::StatCursorX2, unit);
+  ui.setLabel(Ctl::StatCursorX1, unitWord);
+  ui.setLabel(Ctl::StatCursorX2, unitWord);
 }
 
 void updatePanelStatistic(App& app) {
