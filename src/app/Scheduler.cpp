@@ -48,6 +48,10 @@ void closeCommand(App& app) {
     if (link.fCmdFail) {
       link.setLoggerStep = 0;
       link.keySetting = 0;
+      // A calibration exchange that went unanswered is dropped whole: its read-back
+      // would only compare against a write that never arrived, and a late reply must
+      // not open the calibration window after the user was told it failed.
+      link.keyTempCali = kCaliIdle;
       app.ui.messagePopup(app.tx.warn[9], app.tx.warn[16]);
     } else {
       if (command != 'A') link.setLoggerStep = 0;  // 'S' follows 'A'

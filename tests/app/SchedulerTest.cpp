@@ -239,6 +239,29 @@ TEST_F(Scheduler, UnansweredSettingReopensThePortAndDropsTheSetup) {
   EXPECT_EQ(app.link.sendCmdChar, 0);
 }
 
+TEST_F(Scheduler, UnansweredCalibrationIsDroppedWhole) {
+  struct Case {
+    const char* name;
+    std::uint8_t request;
+    std::string sent;
+  };
+  const std::vector<Case> cases{
+      {"write: no read-back follows", kCaliWriteAsked, "R....."},
+      {"read: a late reply opens nothing", kCaliReadAsked, "r....."},
+  };
+  for (const Case& c : cases) {
+    app.link = LinkState{};
+    makeReady(12);  // a model with both calibration forms
+    app.link.keyTempCali = c.request;
+    EXPECT_EQ(joined(run(6)), c.sent) << c.name;
+    EXPECT_EQ(app.link.keyTempCali, kCaliIdle) << c.name;
+    EXPECT_EQ(joined(run(12)), "............") << c.name;
+    app.link.sendCmdChar = 'r';
+    reply("r 1 2 3 4 5");
+    EXPECT_FALSE(ui.isPanelVisible(app.win.idTempCali)) << c.name;
+  }
+}
+
 TEST_F(Scheduler, UnansweredLockQueryNeverReopensThePort) {
   app.link.gFlag = kFlagIdentified | kFlagStatus;
   app.link.fCmdFail = 1;  // left over from an earlier unanswered setting
