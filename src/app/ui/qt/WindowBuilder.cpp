@@ -257,33 +257,41 @@ QAction* WindowBuilder::menuItem(QMenu& menu, Ctl ctl, const char* text) {
   return action;
 }
 
+namespace {
+
+// A key of `window` that clicks `button`. click() does nothing on a dimmed button: the key
+// is as unavailable as the button.
+void clickOnKey(const QKeySequence& key, QWidget* window, QPushButton* button) {
+  auto* s = new QShortcut(key, window);
+  s->setContext(Qt::WindowShortcut);
+  QObject::connect(s, &QShortcut::activated, button, [button] {
+    if (button->isVisible()) button->click();
+  });
+}
+
+}  // namespace
+
 void WindowBuilder::shortcut(Ctl button, const QKeySequence& key) {
   Entry& e = ui_.entryAt(button);
   auto* b = qobject_cast<QPushButton*>(e.widget);
   if (b == nullptr || key.isEmpty()) return;
   e.key = key;
   b->setToolTip(key.toString(QKeySequence::NativeText));
-  auto* s = new QShortcut(key, window_);
-  s->setContext(Qt::WindowShortcut);
-  // click() does nothing on a dimmed button: the key is as unavailable as the button.
-  QObject::connect(s, &QShortcut::activated, b, [b] {
-    if (b->isVisible()) b->click();
-  });
+  clickOnKey(key, window_, b);
 }
 
 void WindowBuilder::escapeLike(Ctl button) {
-  auto* s = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
-  s->setContext(Qt::WindowShortcut);
-  if (button == Ctl::None) {
-    QWidget* window = window_;
-    QObject::connect(s, &QShortcut::activated, window, [window] { window->close(); });
+  const QKeySequence escape(Qt::Key_Escape);
+  if (button != Ctl::None) {
+    if (auto* b = qobject_cast<QPushButton*>(ui_.entryAt(button).widget)) {
+      clickOnKey(escape, window_, b);
+    }
     return;
   }
-  auto* b = qobject_cast<QPushButton*>(ui_.entryAt(button).widget);
-  if (b == nullptr) return;
-  QObject::connect(s, &QShortcut::activated, b, [b] {
-    if (b->isVisible()) b->click();
-  });
+  auto* s = new QShortcut(escape, window_);
+  s->setContext(Qt::WindowShortcut);
+  QWidget* window = window_;
+  QObject::connect(s, &QShortcut::activated, window, [window] { window->close(); });
 }
 
 Entry& WindowBuilder::entry(Ctl ctl) {
