@@ -380,7 +380,10 @@ class KeyboardAppTest : public KeyboardTest {
  protected:
   void SetUp() override {
     KeyboardTest::SetUp();
-    home = (QDir::tempPath() + "/quilm-keys").toStdString();
+    // One folder a test: ctest runs the tests of this fixture side by side.
+    home = (QDir::tempPath() + "/quilm-keys-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name())
+               .toStdString();
     QDir().mkpath(QString::fromStdString(home + "/lang"));
     QFile::remove(QString::fromStdString(home + "/lang/English.ini"));
     QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/English.ini"),
@@ -415,6 +418,7 @@ class KeyboardAppTest : public KeyboardTest {
   void TearDown() override {
     app.reset();
     KeyboardTest::TearDown();
+    QDir(QString::fromStdString(home)).removeRecursively();
   }
 
   // A data file of `count` records of a temperature and humidity model.
