@@ -15,8 +15,6 @@ namespace quilm {
 namespace {
 
 constexpr Ctl kChart = Ctl::GroupChart;
-constexpr int kHighlight = 0xFFFF00;
-constexpr int kPlainText = 0x000000;
 
 char letterOf(int slot) {
   return static_cast<char>('A' + slot);
@@ -82,7 +80,9 @@ std::string readoutOf(const App& app, int slot, int position) {
 void getDefaultMSetting(App& app) {
   getGroupWindow(app);
   Ui& ui = app.ui;
-  ui.setTextColor(Ctl::GroupOffset, kPlainText);
+  // The offset and range fields are highlighted only while they have the focus.
+  ui.setFieldHighlight(Ctl::GroupOffset, false);
+  ui.setFieldHighlight(Ctl::GroupRange, false);
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     GroupSlot& s = slotAt(app, slot);
     s.groupColors = kGroupDefaultColors[static_cast<std::size_t>(slot)];
@@ -276,13 +276,11 @@ int sMChartOffsetCallBack(App& app, const UiEvent& event) {
   switch (event.event) {
     case Event::Commit:
       updateMTempChart(app, 1);
-      app.ui.setTextColor(Ctl::GroupOffset, kHighlight);
+      app.ui.setFieldHighlight(Ctl::GroupOffset, true);
       break;
     case Event::GotFocus:
-      app.ui.setTextColor(Ctl::GroupOffset, kHighlight);
-      break;
     case Event::LostFocus:
-      app.ui.setTextColor(Ctl::GroupOffset, kPlainText);
+      app.ui.setFieldHighlight(Ctl::GroupOffset, event.event == Event::GotFocus);
       break;
     default:
       break;
@@ -292,6 +290,9 @@ int sMChartOffsetCallBack(App& app, const UiEvent& event) {
 
 int sMChartGainCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::Commit) updateMTempChart(app, 1);
+  if (event.event == Event::GotFocus || event.event == Event::LostFocus) {
+    app.ui.setFieldHighlight(Ctl::GroupRange, event.event == Event::GotFocus);
+  }
   return 0;
 }
 

@@ -95,6 +95,7 @@ enum class Apply : std::uint8_t {
   Column,     // caption of table column `arg` (1-based)
   ListLabel,  // label of a list, which is then emptied
   ListEntry,  // appends (text, arg) to a list
+  ToolTip,    // tool tip of ctl (and ctl2)
   // Steps that read no item of their own.
   ChartWindowLabels,  // "[date & time" / "date & time]" until a chart is drawn
   StartModeEntries,   // the three start modes every model offers
@@ -177,6 +178,22 @@ const Rule kMainWindow[] = {
     {"ScaleMenu1", Apply::Label, {}, Ctl::MenuScaleTemp},
     {"ScaleMenu2", Apply::Label, {}, Ctl::MenuScaleTemp2},
     {"ScaleMenu3", Apply::Label, {}, Ctl::MenuScaleAll},
+    {"TipOpen", Apply::ToolTip, {}, Ctl::MonitorRetrieve},
+    {"TipSave", Apply::ToolTip, {}, Ctl::MonitorSave},
+    {"TipExport", Apply::ToolTip, {}, Ctl::MonitorExport},
+    {"TipSettings", Apply::ToolTip, {}, Ctl::MonitorSettings},
+    {"TipLoggerSetup", Apply::ToolTip, {}, Ctl::MonitorLoggerSetup},
+    {"TipStatistics", Apply::ToolTip, {}, Ctl::MonitorStatistics},
+    {"TipTable", Apply::ToolTip, {}, Ctl::MonitorTable},
+    {"TipGroup", Apply::ToolTip, {}, Ctl::MonitorGroup},
+    {"TipPrint", Apply::ToolTip, {}, Ctl::MonitorPrint},
+    {"TipHelp", Apply::ToolTip, {}, Ctl::MonitorHelp},
+    {"TipExit", Apply::ToolTip, {}, Ctl::MonitorExit},
+    {"TipStart", Apply::ToolTip, {}, Ctl::MonitorStart},
+    {"TipStop", Apply::ToolTip, {}, Ctl::MonitorStop},
+    {"TipChart", Apply::ToolTip, {}, Ctl::MonitorChart},
+    {"TipMessage", Apply::ToolTip, {}, Ctl::MonitorMessage},
+    {"TipStatus", Apply::ToolTip, {}, Ctl::MonitorStatus},
 };
 
 const Rule kCommands[] = {
@@ -416,6 +433,7 @@ const Rule kStatistic[] = {
     {"Num", Apply::Label, {}, Ctl::StatNum1, Ctl::StatNum2},
     {"MeanKinetic", Apply::Label, {}, Ctl::StatKinetic1, Ctl::StatKinetic2},
     {"Print", Apply::Label, {}, Ctl::StatPrint},
+    {"TipHistogram", Apply::ToolTip, {}, Ctl::StatHistogram1, Ctl::StatHistogram2},
     {{}, Apply::Label, button(&Texts::cmdExit), Ctl::StatExit},
 };
 const SectionRules kStatisticSections[] = {{"StatisticWindow", kStatistic}};
@@ -435,6 +453,7 @@ const Rule kGroupMain[] = {
     {"DisplayControlSectionName", Apply::Text, {}, Ctl::GroupDisplaySection},
     {"SWOffset", Apply::Label, {}, Ctl::GroupOffset},
     {"SWRange", Apply::Label, {}, Ctl::GroupRange},
+    {"TipGroupChart", Apply::ToolTip, {}, Ctl::GroupChart},
 };
 const SectionRules kGroupSections[] = {
     {"GroupFilesWindow", kGroupFiles},
@@ -554,6 +573,10 @@ void applyRule(App& app, const WindowTexts& window, const IniDocument& doc,
       break;
     case Apply::ListEntry:
       ui.insertListItem(rule.ctl, -1, text, rule.arg);
+      break;
+    case Apply::ToolTip:
+      ui.setToolTip(rule.ctl, text);
+      if (rule.ctl2 != Ctl::None) ui.setToolTip(rule.ctl2, text);
       break;
     case Apply::ChartWindowLabels:
       ui.setText(Ctl::MonitorWindowStart, "[" + app.tx.wDate + " & " + app.tx.wTime);

@@ -88,7 +88,7 @@ int sChartOffsetCallBack(App& app, const UiEvent& event) {
     case Event::GotFocus:
     case Event::LostFocus:
       showFocusHint(app, event, app.tx.msg[7]);
-      app.ui.setTextColor(Ctl::MonitorOffset, event.event == Event::GotFocus ? 0xFFFF00 : 0x000000);
+      app.ui.setFieldHighlight(Ctl::MonitorOffset, event.event == Event::GotFocus);
       break;
     default:
       break;
@@ -101,8 +101,12 @@ int sChartGainCallBack(App& app, const UiEvent& event) {
     case Event::ValueChanged:
       updateTemperatureChart(app);
       break;
-    default:
+    case Event::GotFocus:
+    case Event::LostFocus:
       showFocusHint(app, event, app.tx.msg[8]);
+      app.ui.setFieldHighlight(Ctl::MonitorRange, event.event == Event::GotFocus);
+      break;
+    default:
       break;
   }
   return 0;

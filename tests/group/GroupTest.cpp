@@ -239,5 +239,29 @@ TEST_F(Group, ANewColourRedrawsTheSlotInIt) {
   EXPECT_TRUE(lines(colorOf(4)).empty());
 }
 
+TEST_F(Group, OffsetAndRangeFieldsAreHighlightedWhileTheyHaveTheFocus) {
+  struct Step {
+    Ctl field;
+    Event event;
+    bool offsetLit, rangeLit;
+  };
+  const Step steps[] = {
+      {Ctl::GroupOffset, Event::GotFocus, true, false},
+      {Ctl::GroupOffset, Event::LostFocus, false, false},
+      {Ctl::GroupOffset, Event::Commit, true, false},  // a change made while it has the focus
+      {Ctl::GroupOffset, Event::LostFocus, false, false},
+      {Ctl::GroupRange, Event::GotFocus, false, true},
+      {Ctl::GroupRange, Event::Commit, false, true},
+      {Ctl::GroupRange, Event::LostFocus, false, false},
+  };
+  EXPECT_FALSE(ui.control(Ctl::GroupOffset).highlighted) << "plain at the start";
+  for (const Step& s : steps) {
+    ui.fire(s.field, s.event);
+    EXPECT_EQ(ui.control(Ctl::GroupOffset).highlighted, s.offsetLit);
+    EXPECT_EQ(ui.control(Ctl::GroupRange).highlighted, s.rangeLit);
+    EXPECT_EQ(ui.textColor(Ctl::GroupOffset), 0x000000) << "the text stays readable";
+  }
+}
+
 }  // namespace
 }  // namespace quilm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -483,7 +484,22 @@ TEST_F(Local, LongTextsAreCutToTheirBuffers) {
 // ---------------------------------------------------------------------------------------
 // Shipped files
 
-class ShippedLanguage : public Local, public ::testing::WithParamInterface<const char*> {};
+class ShippedLanguage : public Local, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Every window with the texts of the language file under test, as the program starts.
+  void loadEveryWindow() {
+    installShipped();
+    IniDocument prefs;
+    ASSERT_TRUE(prefs.readFile(iniPath()));
+    prefs.putRaw("General", "Language File", std::string("lang/") + GetParam());
+    ASSERT_TRUE(prefs.writeFile(iniPath()));
+    localInit(app);
+    localized(app);
+    localMainWindow(app);
+    for (const WindowCase& w : kWindows)
+      w.load(app);
+  }
+};
 
 TEST_P(ShippedLanguage, HoldsEveryItemTheProgramReads) {
   IniDocument doc;
@@ -500,17 +516,7 @@ TEST_P(ShippedLanguage, HoldsEveryItemTheProgramReads) {
 }
 
 TEST_P(ShippedLanguage, LoadsEveryWindowWithoutComplaint) {
-  installShipped();
-  IniDocument prefs;
-  ASSERT_TRUE(prefs.readFile(iniPath()));
-  prefs.putRaw("General", "Language File", std::string("lang/") + GetParam());
-  ASSERT_TRUE(prefs.writeFile(iniPath()));
-
-  localInit(app);
-  localized(app);
-  localMainWindow(app);
-  for (const WindowCase& w : kWindows)
-    w.load(app);
+  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
   EXPECT_TRUE(ui.popups().empty()) << (ui.popups().empty() ? "" : ui.popups()[0].text);
 
   IniDocument lang;
@@ -547,6 +553,24 @@ TEST_P(ShippedLanguage, LoadsEveryWindowWithoutComplaint) {
   EXPECT_EQ(ui.control(Ctl::GroupChart).bottom.name, item("MainWindow", "SWXAxisL"));
   EXPECT_EQ(ui.text(Ctl::GroupStatus), app.tx.wNotes);
   EXPECT_EQ(ui.label(Ctl::TempCaliRefresh), app.tx.cmdRecall);
+}
+
+TEST_P(ShippedLanguage, GivesEveryMainWindowButtonAToolTipOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
+
+  std::vector<std::string> tips;
+  for (const CtlInfo& info : allControls()) {
+    if (info.panel != PanelId::Monitor || info.kind != CtlKind::Button) continue;
+    const std::string& tip = ui.control(info.ctl).toolTip;
+    EXPECT_FALSE(tip.empty()) << GetParam() << ": " << info.name;
+    EXPECT_NE(tip, ui.label(info.ctl)) << GetParam() << ": " << info.name << " only repeats itself";
+    tips.push_back(tip);
+  }
+  std::sort(tips.begin(), tips.end());
+  EXPECT_EQ(std::adjacent_find(tips.begin(), tips.end()), tips.end()) << GetParam();
+  // The charts say which keys move their cursors.
+  for (Ctl chart : {Ctl::MonitorChart, Ctl::GroupChart, Ctl::StatHistogram1, Ctl::StatHistogram2})
+    EXPECT_FALSE(ui.control(chart).toolTip.empty()) << GetParam() << ": " << ctlInfo(chart)->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,

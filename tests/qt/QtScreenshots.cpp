@@ -37,6 +37,7 @@ void fillMonitor(Ui& ui) {
     ui.insertListItem(Ctl::MonitorRange, -1, label, value);
   }
   ui.setListValue(Ctl::MonitorRange, 2000);
+  ui.setFieldHighlight(Ctl::MonitorOffset, true);  // as while it has the focus
   std::vector<double> t(1200), t2(1200), rh(1200);
   for (std::size_t i = 0; i < t.size(); ++i) {
     const double x = static_cast<double>(i);

@@ -217,6 +217,10 @@ TEST_F(QtUiTest, ControlsOfAWindowNotLoadedReadDefaultsAndIgnoreCalls) {
   ui->setText(Ctl::TableCounter, "12");
   ui->insertListItem(Ctl::TableChannel, -1, "T", 0);
   ui->setCellColor(Ctl::TableGrid, 0, 0, 0xFF);
+  ui->setFieldHighlight(Ctl::TableHigh, true);
+  ui->setToolTip(Ctl::TablePrint, "Print");
+  ui->setFieldHighlight(static_cast<Ctl>(9999), true);
+  ui->setToolTip(Ctl::None, "None");
   EXPECT_EQ(ui->text(Ctl::TableCounter), "");
   EXPECT_EQ(ui->listIndex(Ctl::TableChannel), -1);
   EXPECT_EQ(ui->plotY(Ctl::StatHistogram1, {}, {}), -1);

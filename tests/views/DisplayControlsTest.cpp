@@ -140,7 +140,9 @@ TEST_F(DisplayControlsTest, OffsetAndRangeRedrawAndHintOnFocus) {
   setWindow(0, 100);
   sChartOffsetCallBack(app, on(Ctl::MonitorOffset, Event::GotFocus));
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg7");
-  EXPECT_EQ(ui.textColor(Ctl::MonitorOffset), 0xFFFF00);
+  // Highlighted by its field, the text stays black: yellow text on white cannot be read.
+  EXPECT_TRUE(ui.control(Ctl::MonitorOffset).highlighted);
+  EXPECT_EQ(ui.textColor(Ctl::MonitorOffset), 0x000000);
   EXPECT_TRUE(chart().plots.empty());  // focus alone draws nothing
 
   setWindow(200, 100);
@@ -151,15 +153,18 @@ TEST_F(DisplayControlsTest, OffsetAndRangeRedrawAndHintOnFocus) {
 
   sChartOffsetCallBack(app, on(Ctl::MonitorOffset, Event::LostFocus));
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "");
+  EXPECT_FALSE(ui.control(Ctl::MonitorOffset).highlighted);
   EXPECT_EQ(ui.textColor(Ctl::MonitorOffset), 0x000000);
 
   sChartGainCallBack(app, on(Ctl::MonitorRange, Event::GotFocus));
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg8");
+  EXPECT_TRUE(ui.control(Ctl::MonitorRange).highlighted);
   setWindow(200, 250);
   sChartGainCallBack(app, on(Ctl::MonitorRange, Event::ValueChanged));
   EXPECT_EQ(plots(MemoryUi::Plot::Kind::Y)[0].y.size(), 250U);
   sChartGainCallBack(app, on(Ctl::MonitorRange, Event::LostFocus));
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "");
+  EXPECT_FALSE(ui.control(Ctl::MonitorRange).highlighted);
 }
 
 TEST_F(DisplayControlsTest, XLabelSwitchChoosesTimesOrNumbers) {

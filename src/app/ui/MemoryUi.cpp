@@ -186,6 +186,14 @@ void MemoryUi::setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on
   }
 }
 
+void MemoryUi::setFieldHighlight(Ctl ctl, bool on) {
+  if (Control* c = find(ctl)) c->highlighted = on;
+}
+
+void MemoryUi::setToolTip(Ctl ctl, std::string_view text) {
+  if (Control* c = find(ctl)) c->toolTip = text;
+}
+
 void MemoryUi::clearList(Ctl ctl) {
   if (Control* c = find(ctl)) {
     c->items.clear();

@@ -46,6 +46,8 @@ class MemoryUi final : public Ui {
     double maximum = 1e300;
     int maxLength = -1;
     std::string offText, onText;
+    bool highlighted = false;
+    std::string toolTip;
     std::vector<ListItem> items;
     int index = -1;
     // Graphs.
@@ -150,6 +152,8 @@ class MemoryUi final : public Ui {
   void setRange(Ctl ctl, double minimum, double maximum) override;
   void setMaxLength(Ctl ctl, int characters) override;
   void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) override;
+  void setFieldHighlight(Ctl ctl, bool on) override;
+  void setToolTip(Ctl ctl, std::string_view text) override;
   void clearList(Ctl ctl) override;
   void insertListItem(Ctl ctl, int position, std::string_view label, int value) override;
   void deleteListItems(Ctl ctl, int position, int count) override;

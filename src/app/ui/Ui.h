@@ -115,6 +115,12 @@ class Ui {
   virtual void setRange(Ctl ctl, double minimum, double maximum) = 0;
   virtual void setMaxLength(Ctl ctl, int characters) = 0;
   virtual void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) = 0;
+  // Marks the field that has the focus: a yellow field with black text, readable on every
+  // desktop; off gives the field its usual look again.
+  virtual void setFieldHighlight(Ctl ctl, bool on) = 0;
+  // Help shown while the pointer rests on the control. The Qt run-time adds the key that
+  // works the control, where it has one.
+  virtual void setToolTip(Ctl ctl, std::string_view text) = 0;
 
   // Lists: items carry a label and an integer value.
   virtual void clearList(Ctl ctl) = 0;

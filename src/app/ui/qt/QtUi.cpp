@@ -28,6 +28,7 @@ void QtUi::build(PanelId panel, PanelWindow* window) {
     window->setWindowTitle(QString::fromUtf8(layout.title));
     WindowBuilder b(*this, panel, window);
     layout.build(b, window);
+    nameControls(panel);
     return;
   }
 }
@@ -250,6 +251,8 @@ void QtUi::setText(Ctl ctl, std::string_view text) {
     default:
       break;
   }
+  // Captions and buttons name other controls; read-outs change too often to rename.
+  if (e->kind == CtlKind::Caption || e->kind == CtlKind::Button) renameFrom(ctl);
 }
 
 std::string QtUi::text(Ctl ctl) const {
@@ -361,6 +364,7 @@ void QtUi::setLabel(Ctl ctl, std::string_view label) {
     // Controls laid out without a label of their own keep the text as a tool tip.
     e->widget->setToolTip(t);
   }
+  renameFrom(ctl);
 }
 
 std::string QtUi::label(Ctl ctl) const {
@@ -461,6 +465,7 @@ void QtUi::setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) {
   Entry* e = find(ctl);
   if (e && e->kind == CtlKind::Switch) {
     static_cast<SwitchWidget*>(e->widget)->setTexts(qs(off), qs(on));
+    renameFrom(ctl);
   }
 }
 

@@ -78,6 +78,8 @@ class QtUi final : public Ui {
   void setRange(Ctl ctl, double minimum, double maximum) override;
   void setMaxLength(Ctl ctl, int characters) override;
   void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) override;
+  void setFieldHighlight(Ctl ctl, bool on) override;
+  void setToolTip(Ctl ctl, std::string_view text) override;
   void clearList(Ctl ctl) override;
   void insertListItem(Ctl ctl, int position, std::string_view label, int value) override;
   void deleteListItems(Ctl ctl, int position, int count) override;
@@ -143,6 +145,9 @@ class QtUi final : public Ui {
   Entry& entryAt(Ctl ctl) { return entries_[static_cast<std::size_t>(ctl)]; }
   void emitEvent(Ctl ctl, Event event, int data1 = 0, int data2 = 0);
   bool quiet() const { return quiet_ > 0; }
+  // Gives a screen reader the words for `changed` and for the controls named after it.
+  void renameFrom(Ctl changed);
+  void nameControls(PanelId panel);
   Relay* relay() { return &relay_; }
   int timerPeriod() const { return timerPeriod_; }
   // Prints into this PDF file without asking; an empty path asks again. For tests.
@@ -173,6 +178,8 @@ class QtUi final : public Ui {
   void buildMenu();
   void build(PanelId panel, PanelWindow* window);
   void applyColors(Entry& e, std::optional<int> back);
+  void nameControl(Ctl ctl);
+  QString spokenName(Ctl ctl) const;
   int choosePrinter(QPrinter& printer, const PrintJob& job);
   int printFailure(const QString& reason);
 

@@ -15,9 +15,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
+#include "app/ui/qt/ChartKeys.h"
 #include "app/ui/qt/QtUiAdapter.h"
 #include "app/ui/qt/QtWidgets.h"
 
@@ -192,6 +194,10 @@ Chart* WindowBuilder::graph(Ctl ctl, const char* label, const Chart::Options& op
   w->plotWidget()->installEventFilter(ui_.relay());
   QtUi& ui = ui_;
   w->setCursorReleased([&ui, ctl](int cursor) { ui.emitEvent(ctl, Event::Commit, cursor, 0); });
+  // Reachable with Tab, so that its cursors can be moved from the keyboard.
+  w->plotWidget()->setFocusPolicy(Qt::StrongFocus);
+  moveCursorsWithKeys(*w, options.cursors,
+                      [&ui, ctl](int cursor) { ui.emitEvent(ctl, Event::Commit, cursor, 0); });
   return w;
 }
 
@@ -249,6 +255,43 @@ QAction* WindowBuilder::menuItem(QMenu& menu, Ctl ctl, const char* text) {
     ui.emitEvent(ctl, Event::Commit);
   });
   return action;
+}
+
+namespace {
+
+// A key of `window` that clicks `button`. click() does nothing on a dimmed button: the key
+// is as unavailable as the button.
+void clickOnKey(const QKeySequence& key, QWidget* window, QPushButton* button) {
+  auto* s = new QShortcut(key, window);
+  s->setContext(Qt::WindowShortcut);
+  QObject::connect(s, &QShortcut::activated, button, [button] {
+    if (button->isVisible()) button->click();
+  });
+}
+
+}  // namespace
+
+void WindowBuilder::shortcut(Ctl button, const QKeySequence& key) {
+  Entry& e = ui_.entryAt(button);
+  auto* b = qobject_cast<QPushButton*>(e.widget);
+  if (b == nullptr || key.isEmpty()) return;
+  e.key = key;
+  b->setToolTip(key.toString(QKeySequence::NativeText));
+  clickOnKey(key, window_, b);
+}
+
+void WindowBuilder::escapeLike(Ctl button) {
+  const QKeySequence escape(Qt::Key_Escape);
+  if (button != Ctl::None) {
+    if (auto* b = qobject_cast<QPushButton*>(ui_.entryAt(button).widget)) {
+      clickOnKey(escape, window_, b);
+    }
+    return;
+  }
+  auto* s = new QShortcut(escape, window_);
+  s->setContext(Qt::WindowShortcut);
+  QWidget* window = window_;
+  QObject::connect(s, &QShortcut::activated, window, [window] { window->close(); });
 }
 
 Entry& WindowBuilder::entry(Ctl ctl) {

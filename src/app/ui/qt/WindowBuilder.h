@@ -12,13 +12,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 #include <QTableView>
 #include <QTimer>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +54,9 @@ struct Entry {
   GridModel* model = nullptr;
   int textColor = 0;
   int decimals = 0;
+  QKeySequence key;                       // the shortcut that works the control, if any
+  QString toolTip;                        // as the program gave it, without the key
+  std::optional<QPalette> unhighlighted;  // the look to return to after the focus highlight
 };
 
 // Creates the controls of one window, registers them and wires their events.
@@ -77,6 +83,11 @@ class WindowBuilder {
   QTimer* timer(Ctl ctl);
   // A checkable item; the check mark changes only when the program sets it.
   QAction* menuItem(QMenu& menu, Ctl ctl, const char* text);
+
+  // A key that clicks the button while its window is active (and the button is enabled).
+  void shortcut(Ctl button, const QKeySequence& key);
+  // Escape does what the button does (Ctl::None: what the window's close box does).
+  void escapeLike(Ctl button);
 
   // A control made above, for layouts that place its parts one by one.
   Entry& entry(Ctl ctl);

@@ -81,6 +81,7 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
   slotGrid->setColumnStretch(5, 1);
   root->addLayout(slotGrid);
   root->addWidget(b.text(Ctl::GroupStatus, nullptr, true));
+  b.escapeLike(Ctl::None);  // the window has no Exit button: Escape is its close box
 }
 
 }  // namespace quilm::qt

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -149,6 +150,18 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   root->addWidget(b.text(Ctl::MonitorStatus, nullptr, true));
 
   b.timer(Ctl::MonitorTimer);
+
+  // The desktop's own keys for the commands it has names for; F5 starts a download as it
+  // reloads elsewhere, Shift+F5 stops it.
+  b.shortcut(Ctl::MonitorRetrieve, QKeySequence::Open);
+  b.shortcut(Ctl::MonitorSave, QKeySequence::Save);
+  b.shortcut(Ctl::MonitorPrint, QKeySequence::Print);
+  b.shortcut(Ctl::MonitorHelp, QKeySequence::HelpContents);
+  // Some desktops have no quit key (the close box does it): Ctrl+Q there.
+  const QKeySequence quit(QKeySequence::Quit);
+  b.shortcut(Ctl::MonitorExit, quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
+  b.shortcut(Ctl::MonitorStart, QKeySequence(Qt::Key_F5));
+  b.shortcut(Ctl::MonitorStop, QKeySequence(Qt::SHIFT | Qt::Key_F5));
 }
 
 }  // namespace quilm::qt

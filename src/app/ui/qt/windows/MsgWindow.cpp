@@ -16,6 +16,7 @@ void buildMsgWindow(WindowBuilder& b, QWidget* w) {
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignCenter);
   root->addWidget(text, 1);
+  b.escapeLike(Ctl::None);
 }
 
 }  // namespace quilm::qt

@@ -25,6 +25,7 @@ void buildRhCaliWindow(WindowBuilder& b, QWidget* w) {
   root->addLayout(
       buttonRow({b.button(Ctl::RhCaliSet, "Set"), b.button(Ctl::RhCaliRefresh, "Recall"),
                  b.button(Ctl::RhCaliExit, "Exit")}));
+  b.escapeLike(Ctl::RhCaliExit);
 }
 
 }  // namespace quilm::qt

@@ -95,6 +95,7 @@ void buildSetLoggerWindow(WindowBuilder& b, QWidget* w) {
   right->addStretch(1);
 
   root->addLayout(buttonRow({b.button(Ctl::SetLoggerExit, "Exit")}));
+  b.escapeLike(Ctl::SetLoggerExit);
 }
 
 }  // namespace quilm::qt

@@ -77,6 +77,7 @@ void buildSettingWindow(WindowBuilder& b, QWidget* w) {
   buttons->addWidget(ok);
   buttons->addWidget(b.button(Ctl::SettingCancel, "Cancel"));
   root->addLayout(buttons);
+  b.escapeLike(Ctl::SettingCancel);
 }
 
 }  // namespace quilm::qt

@@ -74,6 +74,7 @@ void buildStatisticWindow(WindowBuilder& b, QWidget* w) {
   }
   root->addLayout(both, 1);
   root->addLayout(buttonRow({b.button(Ctl::StatPrint, "Print"), b.button(Ctl::StatExit, "Exit")}));
+  b.escapeLike(Ctl::StatExit);
 }
 
 }  // namespace quilm::qt

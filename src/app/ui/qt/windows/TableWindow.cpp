@@ -34,12 +34,13 @@ void buildTableWindow(WindowBuilder& b, QWidget* w) {
   auto* form = new QGridLayout(marking);
   b.list(Ctl::TableChannel, "Channel", {{"Temperature", 0}});
   b.list(Ctl::TableCondition, "Condition", {{"AND", 0}, {"OR", 1}});
+  // Made in reading order, which is the order Tab visits them in.
   b.numeric(Ctl::TableHigh, "High", 2, -3276.8, 3276.7, 0, 0.1);
-  b.numeric(Ctl::TableLow, "Low", 2, -3276.8, 3276.7, 0, 0.1);
-  b.color(Ctl::TableColor, "Colour", 0x990000);
   b.check(Ctl::TableHighEnable, "");
+  b.numeric(Ctl::TableLow, "Low", 2, -3276.8, 3276.7, 0, 0.1);
   b.check(Ctl::TableLowEnable, "");
   b.check(Ctl::TableErrEnable, "Err");
+  b.color(Ctl::TableColor, "Colour", 0x990000);
   b.row(form, 0, 0, Ctl::TableChannel);
   b.row(form, 1, 0, Ctl::TableCondition);
   b.row(form, 2, 0, Ctl::TableHigh);
@@ -69,6 +70,7 @@ void buildTableWindow(WindowBuilder& b, QWidget* w) {
   sideWidget->setLayout(side);
   sideWidget->setFixedWidth(320);  // the condition texts of both languages
   root->addWidget(sideWidget);
+  b.escapeLike(Ctl::TableExit);
 }
 
 }  // namespace quilm::qt

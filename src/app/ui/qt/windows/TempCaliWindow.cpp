@@ -42,6 +42,7 @@ void buildTempCaliWindow(WindowBuilder& b, QWidget* w) {
   root->addLayout(
       buttonRow({b.button(Ctl::TempCaliSet, "Set"), b.button(Ctl::TempCaliRefresh, "Recall"),
                  b.button(Ctl::TempCaliExit, "Exit")}));
+  b.escapeLike(Ctl::TempCaliExit);
 }
 
 }  // namespace quilm::qt
