@@ -65,8 +65,8 @@ class ColorButton final : public QToolButton {
 // arrive once per record): it repaints at most once per interval, and the latest text always
 // reaches the screen, at the latest one interval after it was given. Five changes a second
 // are as many as a person reads; each one costs a layout of the text and of the window
-// around it (about half a millisecond), which at 20 a second was most of the program's
-// time during a download.
+// around it (about half a millisecond), which at 20 a second was half of what the program
+// spent during a download once the serial port stopped waking it for every byte.
 class MessageLine final : public QLabel {
  public:
   static constexpr int kIntervalMs = 200;
