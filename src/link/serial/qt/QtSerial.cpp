@@ -113,8 +113,10 @@ struct QtSerial::Impl {
       p.gatherTimer = std::make_unique<QTimer>();
       p.gatherTimer->setSingleShot(true);
       const int port = numberOf(p);
-      QObject::connect(p.gatherTimer.get(), &QTimer::timeout, &context,
-                       [this, port] { stopGathering(ports[static_cast<std::size_t>(port)]); });
+      QObject::connect(p.gatherTimer.get(), &QTimer::timeout, &context, [this, port] {
+        stopGathering(ports[static_cast<std::size_t>(port)]);
+        pump(port);  // whatever the device object itself took meanwhile
+      });
     }
     p.gatherTimer->start(kGatherMs);
   }
