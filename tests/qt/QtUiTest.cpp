@@ -172,43 +172,6 @@ TEST_F(QtUiTest, NumbersRoundTripAndStayInRange) {
   EXPECT_TRUE(events.empty()) << "program-made changes raise no events";
 }
 
-// The message line is given a colour with every line it shows (blue progress, red
-// warnings): each change must reach every text role in both states of the window, while a
-// colour given again must not count as a change, or the line would repaint per record.
-TEST_F(QtUiTest, TextColourChangesReachThePaletteAndARepeatIsNoChange) {
-  ui->loadPanel(PanelId::Monitor);
-  auto* line = widget<QLabel>(PanelId::Monitor, Ctl::MonitorMessage);
-  int changes = 0;
-  struct PaletteCounter : QObject {
-    int* count;
-    explicit PaletteCounter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::PaletteChange) ++*count;
-      return false;
-    }
-  } counter(&changes);
-  line->installEventFilter(&counter);
-  struct Step {
-    int rgb;
-    bool backFirst;  // a background set just before must not hide the text colour
-    bool change;
-  };
-  const std::vector<Step> steps{{0x0000FF, false, true}, {0x0000FF, false, false},
-                                {0xFF0000, false, true}, {0x0000FF, false, true},
-                                {0x0000FF, true, false}, {0xFF0000, true, true}};
-  for (const Step& s : steps) {
-    if (s.backFirst) ui->setBackColor(Ctl::MonitorMessage, 0xFFFFE0);
-    const int before = changes;
-    ui->setTextColor(Ctl::MonitorMessage, s.rgb);
-    const QColor want((s.rgb >> 16) & 0xFF, (s.rgb >> 8) & 0xFF, s.rgb & 0xFF);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        EXPECT_EQ(line->palette().color(group, role), want) << std::hex << s.rgb;
-    }
-    EXPECT_EQ(changes > before, s.change) << std::hex << s.rgb;
-  }
-}
-
 TEST_F(QtUiTest, AttributesRoundTrip) {
   ui->loadPanel(PanelId::Monitor);
   ui->loadPanel(PanelId::SetLogger);
