@@ -86,6 +86,31 @@ TEST_F(PtyTest, LinesWaitForTheRunningCallback) {
   EXPECT_EQ(lines, (std::vector<std::string>{"x", "y"}));
 }
 
+// A logger at 9600 baud sends a byte or two at a time, and the port batches them while
+// they stream: every line must still come whole and once, the last one included.
+TEST_F(PtyTest, LinesThatTrickleInArriveWholeAndNoneIsHeldBack) {
+  std::vector<std::string> lines;
+  serial->installLineCallback(kPort, [&](int) { lines.push_back(readLine()); });
+  const std::string stream = "d 215 198 560\rd 216 199 561\r>\r";
+  for (const char c : stream) {
+    send(std::string(1, c));
+    test::runFor(1);
+  }
+  ASSERT_TRUE(test::runUntil([&] { return lines.size() == 3; }));
+  test::runFor(50);
+  EXPECT_EQ(lines, (std::vector<std::string>{"d 215 198 560", "d 216 199 561", ">"}));
+  EXPECT_EQ(serial->inQueueLength(kPort), 0);
+}
+
+TEST_F(PtyTest, AWaitForTheRestOfALineEndsWhenItComesWhileBytesAreBatched) {
+  send("abc");
+  ASSERT_TRUE(test::runUntil([&] { return serial->inQueueLength(kPort) == 3; }));
+  // Bytes just came, so the port batches what follows; a reader that waits must not.
+  send("def\r");
+  serial->setTimeout(kPort, 0.5);
+  EXPECT_EQ(readLine(), "abcdef");
+}
+
 TEST_F(PtyTest, HangUpClosesThePortWithoutSpinning) {
   int calls = 0;
   serial->installLineCallback(kPort, [&](int) { ++calls; });

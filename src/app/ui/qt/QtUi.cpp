@@ -402,8 +402,19 @@ bool QtUi::dimmed(Ctl ctl) const {
 void QtUi::applyColors(Entry& e, std::optional<int> back) {
   QWidget* w = e.widget;
   if (!w) return;
-  QPalette p = w->palette();
   const QColor fg = rgbColor(e.textColor);
+  // The message line is given its colour again with every record of a download: a palette
+  // that already says so is left alone, as setting it again would change nothing.
+  if (!back && w->testAttribute(Qt::WA_SetPalette)) {
+    const QPalette& now = w->palette();
+    bool same = true;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        same = same && now.color(group, role) == fg;
+    }
+    if (same) return;
+  }
+  QPalette p = w->palette();
   // Only the enabled look changes; a dimmed control keeps the greyed text of the style.
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     p.setColor(group, QPalette::WindowText, fg);

@@ -63,10 +63,13 @@ class ColorButton final : public QToolButton {
 
 // A line of text that may change far more often than a person can read it (progress counts
 // arrive once per record): it repaints at most once per interval, and the latest text always
-// reaches the screen, at the latest one interval after it was given.
+// reaches the screen, at the latest one interval after it was given. Five changes a second
+// are as many as a person reads; each one costs a layout of the text and of the window
+// around it (about half a millisecond), which at 20 a second was half of what the program
+// spent during a download once the serial port stopped waking it for every byte.
 class MessageLine final : public QLabel {
  public:
-  static constexpr int kIntervalMs = 50;
+  static constexpr int kIntervalMs = 200;
 
   explicit MessageLine(QWidget* parent);
   void showText(const QString& text);

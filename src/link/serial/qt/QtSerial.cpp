@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,6 +27,11 @@ constexpr int kFirstPort = 1;
 constexpr int kLastPort = 16;
 // How often a write tries to open a vanished device again.
 constexpr qint64 kReopenIntervalMs = 1000;
+// Bytes trickle in one or two at a time (9600 baud is about one per millisecond), and
+// waking up for each costs far more than handling them. Once bytes come, the port stops
+// listening for this long and then reads what collected in one go: about one record's
+// worth, a fraction of a scheduler tick, so no time rule of the link notices.
+constexpr int kGatherMs = 20;
 
 QSerialPort::Parity parityOf(int code) {
   switch (static_cast<Parity>(code)) {
@@ -40,6 +47,17 @@ QSerialPort::Parity parityOf(int code) {
       break;
   }
   return QSerialPort::NoParity;
+}
+
+// QSerialPort watches its device through a read notifier of its own, a child object; pausing
+// it is the one way to let bytes collect in the system's buffer without a wake-up for each.
+// Where it is not found, bytes are handled one wake-up at a time, as they come.
+QSocketNotifier* readNotifierOf(QSerialPort& device) {
+  const auto fd = static_cast<qintptr>(device.handle());
+  for (QSocketNotifier* n : device.findChildren<QSocketNotifier*>()) {
+    if (n->type() == QSocketNotifier::Read && n->socket() == fd) return n;
+  }
+  return nullptr;
 }
 
 bool validSettings(const LineSettings& s) {
@@ -64,6 +82,10 @@ struct QtSerial::Impl {
     bool hangUpReported = true;
     LineSettings settings;
     QElapsedTimer sinceReopen;
+    // While set, the port does not listen and the timer reads what collected.
+    bool gathering = false;
+    QPointer<QSocketNotifier> readNotifier;
+    std::unique_ptr<QTimer> gatherTimer;
   };
 
   std::string configDir;
@@ -79,12 +101,42 @@ struct QtSerial::Impl {
                                                    : nullptr;
   }
 
+  int numberOf(const Port& p) const { return static_cast<int>(&p - ports.data()); }
+
+  // Bytes have arrived: more are likely on their way, so let them collect for a moment.
+  void startGathering(Port& p) {
+    if (p.gathering || !p.device || p.reading || !p.readNotifier) return;
+    if (!p.readNotifier->isEnabled()) return;
+    p.readNotifier->setEnabled(false);
+    p.gathering = true;
+    if (!p.gatherTimer) {
+      p.gatherTimer = std::make_unique<QTimer>();
+      p.gatherTimer->setSingleShot(true);
+      const int port = numberOf(p);
+      QObject::connect(p.gatherTimer.get(), &QTimer::timeout, &context, [this, port] {
+        stopGathering(ports[static_cast<std::size_t>(port)]);
+        pump(port);  // whatever the device object itself took meanwhile
+      });
+    }
+    p.gatherTimer->start(kGatherMs);
+  }
+
+  // Listening again: what collected is read at once, the usual way.
+  void stopGathering(Port& p) {
+    if (p.gatherTimer) p.gatherTimer->stop();
+    if (!p.gathering) return;
+    p.gathering = false;
+    if (p.device && p.readNotifier) p.readNotifier->setEnabled(true);
+  }
+
   // The device is gone: stop listening to it at once. Bytes already received stay readable.
   void dropDevice(Port& p) {
     if (!p.device) return;
     // Keep what the device had already received: it is the end of a download.
-    const int port = static_cast<int>(&p - ports.data());
+    const int port = numberOf(p);
     pump(port);
+    stopGathering(p);
+    p.readNotifier = nullptr;
     QSerialPort* device = p.device.release();
     QObject::disconnect(device, nullptr, &context, nullptr);
     device->close();
@@ -104,9 +156,12 @@ struct QtSerial::Impl {
 
   void pump(int port) {
     Port& p = ports[static_cast<std::size_t>(port)];
-    if (!p.device) return;
+    // While the port gathers, nothing new can have reached the device's own buffer, and
+    // reading that buffer would make it listen again.
+    if (!p.device || p.gathering) return;
     const QByteArray data = p.device->readAll();
     if (data.isEmpty()) return;
+    startGathering(p);
     const std::size_t room = kMaxBuffered - std::min(kMaxBuffered, p.rx.size());
     const std::size_t taken = std::min(room, static_cast<std::size_t>(data.size()));
     const auto lines = std::count(data.begin(), data.begin() + static_cast<qsizetype>(taken), '\r');
@@ -203,6 +258,7 @@ int QtSerial::open(int port, const LineSettings& settings, int, int) {
   auto device = d_->openDevice(port, settings, result);
   if (!device) return result;
   p->device = std::move(device);
+  p->readNotifier = readNotifierOf(*p->device);
   p->rx.clear();
   ++p->epoch;
   p->errors = 0;
@@ -276,6 +332,7 @@ int QtSerial::readTerm(int port, std::span<char> buffer, char terminator) {
     if (end != std::string::npos && end < buffer.size()) return take(end, end + 1);
     if (p->rx.size() >= buffer.size()) return take(buffer.size(), buffer.size());
     if (!p->device || deadline.hasExpired()) break;
+    d_->stopGathering(*p);  // the reader waits for the rest itself, and must get it
     p->reading = true;
     const bool more = p->device->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
     p->reading = false;
@@ -298,6 +355,7 @@ int QtSerial::write(int port, std::string_view bytes) {
     int result = 0;
     if (auto device = d_->openDevice(port, p->settings, result)) {
       p->device = std::move(device);
+      p->readNotifier = readNotifierOf(*p->device);
       p->lost = false;
       p->rx.clear();
       ++p->epoch;  // lines of the old connection lapse; the callback stays registered

@@ -2,8 +2,10 @@
 //
 // Port numbers 1..16 map to devices by the rules of PortMap.h. Received bytes go into a
 // buffer of our own; for every carriage return that arrives the line callback is queued to
-// run on the user-interface thread, never inside another callback. A port whose device goes
-// away (the other side hangs up, the cable is pulled) is closed at once.
+// run on the user-interface thread, never inside another callback. While bytes stream in,
+// the port reads them in batches (a pause of 20 ms after each), not one wake-up per byte. A
+// port whose device goes away (the other side hangs up, the cable is pulled) is closed at
+// once.
 #pragma once
 
 #include <memory>
