@@ -28,6 +28,7 @@
 
 class QAction;
 class QMenu;
+class QToolButton;
 
 namespace quilm::qt {
 
@@ -49,6 +50,7 @@ struct Entry {
   QTimer* timer = nullptr;
   QAction* action = nullptr;
   GridModel* model = nullptr;
+  QToolButton* dropDown = nullptr;  // a button's drop-down part, when it has one
   int textColor = 0;
   int decimals = 0;
 };
@@ -77,6 +79,13 @@ class WindowBuilder {
   QTimer* timer(Ctl ctl);
   // A checkable item; the check mark changes only when the program sets it.
   QAction* menuItem(QMenu& menu, Ctl ctl, const char* text);
+
+  // The drop-down part of `button`, made above: an arrow beside it that opens the menu
+  // the program gives it.
+  QToolButton* dropDown(Ctl button);
+  // Files dropped on the window are taken (files on this machine only) and raise
+  // Event::FilesDropped: on the control of `targets` they fall on, else on the window.
+  void acceptFileDrops(std::initializer_list<Ctl> targets = {});
 
   // A control made above, for layouts that place its parts one by one.
   Entry& entry(Ctl ctl);

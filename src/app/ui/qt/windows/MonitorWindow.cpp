@@ -31,6 +31,9 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   commands->setSpacing(6);
   const auto add = [&](Ctl ctl, const char* text) { commands->addWidget(b.button(ctl, text)); };
   add(Ctl::MonitorRetrieve, "Open File");
+  // The open command's drop-down of recent files sits close against it.
+  commands->addSpacing(-commands->spacing());
+  commands->addWidget(b.dropDown(Ctl::MonitorRetrieve));
   add(Ctl::MonitorSave, "Save File");
   add(Ctl::MonitorExport, "Export");
   commands->addWidget(separator(w));
@@ -149,6 +152,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   root->addWidget(b.text(Ctl::MonitorStatus, nullptr, true));
 
   b.timer(Ctl::MonitorTimer);
+  b.acceptFileDrops();
 }
 
 }  // namespace quilm::qt
