@@ -77,28 +77,6 @@ void MemoryUi::fireClose(PanelId panel) {
   if (handler_) handler_(UiEvent{panel, Ctl::None, Event::Close, 0, 0});
 }
 
-void MemoryUi::fireDrop(PanelId panel, Ctl ctl, std::vector<std::string> paths) {
-  if (!handler_) return;
-  dropped_ = std::move(paths);
-  handler_(UiEvent{panel, ctl, Event::FilesDropped, 0, 0});
-  dropped_.clear();
-}
-
-void MemoryUi::movePanel(PanelId panel, const WindowPlace& place) {
-  const int i = panelIndex(panel);
-  if (i >= 0 && i < kPanelCount && panels_[i].visible) places_[i] = place;
-}
-
-std::optional<WindowPlace> MemoryUi::panelPlace(PanelId panel) const {
-  const int i = panelIndex(panel);
-  return i >= 0 && i < kPanelCount ? places_[i] : std::nullopt;
-}
-
-void MemoryUi::setPanelPlace(PanelId panel, const WindowPlace& place) {
-  const int i = panelIndex(panel);
-  if (i >= 0 && i < kPanelCount) places_[i] = placeOnScreens(place, screens_);
-}
-
 int MemoryUi::loadPanel(PanelId panel) {
   if (std::find(failing_.begin(), failing_.end(), panel) != failing_.end()) return -1;
   PanelState& p = panels_[panelIndex(panel)];
@@ -211,15 +189,6 @@ void MemoryUi::setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on
   if (Control* c = find(ctl)) {
     c->offText = off;
     c->onText = on;
-  }
-}
-
-void MemoryUi::setButtonMenu(Ctl button, std::string_view title, std::span<const std::string> items,
-                             std::string_view emptyText) {
-  if (Control* c = find(button)) {
-    c->menuTitle = title;
-    c->menuItems.assign(items.begin(), items.end());
-    c->menuEmptyText = emptyText;
   }
 }
 

@@ -81,9 +81,9 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
   slotGrid->setColumnStretch(5, 1);
   root->addLayout(slotGrid);
   root->addWidget(b.text(Ctl::GroupStatus, nullptr, true));
-  b.acceptFileDrops({groupFileButton(0), groupFileButton(1), groupFileButton(2),
-                     groupFileButton(3), groupFileButton(4), groupFileButton(5),
-                     groupFileButton(6), groupFileButton(7)});
+  b.acceptFileDrops({groupFileButton(0), groupFileButton(1), groupFileButton(2), groupFileButton(3),
+                     groupFileButton(4), groupFileButton(5), groupFileButton(6),
+                     groupFileButton(7)});
 }
 
 }  // namespace quilm::qt
