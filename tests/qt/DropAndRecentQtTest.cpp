@@ -44,6 +44,16 @@ class QtDropAndRecent : public ::testing::Test {
     dir_ = fs::path(::testing::TempDir()) / ("quilm-qtdesk-" + std::string(info->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // A box nobody answers would hang the test: every one is answered and kept.
+    QObject::connect(&answerer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      boxes_.push_back(box->text().toStdString());
+      QAbstractButton* button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
+      if (button == nullptr) button = box->button(QMessageBox::Ok);
+      if (button != nullptr) button->click();
+    });
+    answerer_.start(10);
     start();
   }
   ~QtDropAndRecent() override {
@@ -111,6 +121,9 @@ class QtDropAndRecent : public ::testing::Test {
     return window(PanelId::Monitor)->findChild<QToolButton*>("MonitorRetrieveDropDown");
   }
 
+  QTimer answerer_;
+  bool yes_ = true;                 // the answer to questions
+  std::vector<std::string> boxes_;  // the texts of the boxes shown
   fs::path dir_;
   FakeSerial serial_;
   FixedClock clock_{LocalTime{2026, 12, 14, 9, 30, 0}};
@@ -146,6 +159,7 @@ TEST_F(QtDropAndRecent, OnlyFilesOnThisMachineAreTakenByTheMainWindow) {
     EXPECT_EQ(outcome.dropTaken, c.taken);
     EXPECT_EQ(app_->store.loggedLength, c.taken ? 40 : 3);
   }
+  EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(ui_->text(Ctl::MonitorStatus), "File name: " + FileNamePrintOut(file));
 }
 
@@ -156,19 +170,11 @@ TEST_F(QtDropAndRecent, ADropOnUnsavedDataAsksFirst) {
   for (const bool yes : {false, true}) {
     app_->store.loggedLength = 3;
     app_->link.gFlag = kFlagUnsaved;
-    std::string asked;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        asked = box->text().toStdString();
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-      }
-    });
-    answer.start(10);
+    boxes_.clear();
+    yes_ = yes;
     const auto mime = urls({QUrl::fromLocalFile(QString::fromStdString(file))});
     drop(main, *mime, QPoint(400, 300));
-    answer.stop();
-    EXPECT_EQ(asked, "Discard the data?");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Discard the data?"});
     EXPECT_EQ(app_->store.loggedLength, yes ? 25 : 3);
   }
 }
@@ -205,6 +211,7 @@ TEST_F(QtDropAndRecent, TheGroupWindowFillsTheSlotDroppedOnOrTheFirstEmptyOnes) 
   auto web = urls({QUrl("https://example.org/c.txt")});
   EXPECT_FALSE(drop(group, *web, onC).dropTaken);
   EXPECT_EQ(lengths(), (std::vector<int>{32, 0, 30, 31, 0, 0, 0, 0}));
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(QtDropAndRecent, TheDropDownOffersTheRecentFilesAndOpensThemAfterARestart) {
