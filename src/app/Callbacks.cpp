@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/App.h"
+#include "app/DesktopSettings.h"
 #include "app/Startup.h"
 #include "config/Calibration.h"
 #include "config/ClockIdSleep.h"
@@ -130,6 +131,8 @@ void dispatchEvent(App& app, const UiEvent& event) {
                                               : route.ctl == event.ctl;
     if (match) {
       route.callback(app, event);
+      // A window closed is where the user wants it next time.
+      if (event.event == Event::Close) storeDesktopSettings(app);
       return;
     }
   }

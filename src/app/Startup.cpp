@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Callbacks.h"
+#include "app/DesktopSettings.h"
 #include "app/PanelState.h"
 #include "clock/Clock.h"
 #include "group/Group.h"
@@ -81,12 +82,14 @@ int runQuilm(App& app) {
   getDefaultMSetting(app);
   app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
 
+  recallDesktopSettings(app);
   app.ui.showPanel(win.idMonitor);
   app.ui.setTimerPeriod(linkTickMilliseconds(app));
   installCallbacks(app);
   app.ui.run();
 
   app.ui.setTimerPeriod(0);
+  storeDesktopSettings(app);
   app.ui.discardPanel(win.idMonitor);
   win.idMonitor = -1;
   app.serial.close(app.port.portNo);
@@ -144,6 +147,7 @@ void lpInit(App& app) {
 
 int pMonitorCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::Close) quitAfterAsking(app);
+  if (event.event == Event::FilesDropped) openDroppedFiles(app, event);
   return 0;
 }
 

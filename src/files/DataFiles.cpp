@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "app/DesktopSettings.h"
 #include "clock/Clock.h"
 #include "device/DeviceMode.h"
 #include "views/DisplayControls.h"
@@ -288,7 +289,10 @@ std::string pointsText(const App& app, std::string_view word, std::int64_t count
   return std::string(word) + ": " + number + " " + app.tx.wPoints + ".";
 }
 
-bool openDataFile(App& app, const std::string& path) {
+namespace {
+
+// openDataFile(), with `note` added to the message line's word on the outcome.
+bool openAndReport(App& app, const std::string& path, std::string_view note) {
   Ui& ui = app.ui;
   // Read and parsed whole before anything changes: a file that fails leaves the records.
   std::string bytes;
@@ -308,7 +312,9 @@ bool openDataFile(App& app, const std::string& path) {
   ClearTemperatureChart(app);
   updateTemperatureChart(app);
   updateTable(app);
-  if (const std::string notes = readingNotes(app, read); notes.empty()) {
+  std::string notes = readingNotes(app, read);
+  if (!note.empty()) notes += (notes.empty() ? "" : " ") + std::string(note);
+  if (notes.empty()) {
     sendUserMessage(app, app.tx.msg[4]);
   } else {
     sendWarnMessage(app, app.tx.msg[4] + " " + notes);
@@ -321,6 +327,26 @@ bool openDataFile(App& app, const std::string& path) {
   app.link.gFlag =
       static_cast<std::uint8_t>((app.link.gFlag | kFlagIdentified | kFlagStatus) & ~kFlagUnsaved);
   return true;
+}
+
+// A download not yet saved would be lost without a word.
+bool mayReplaceRecords(App& app) {
+  return (app.link.gFlag & kFlagUnsaved) == 0 ||
+         app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
+}
+
+bool openInPlaceOfRecords(App& app, const std::string& path, std::string_view note) {
+  if (!mayReplaceRecords(app)) return false;
+  app.files.fileName = path;
+  if (!openAndReport(app, path, note)) return false;
+  rememberRecentFile(app, path);
+  return true;
+}
+
+}  // namespace
+
+bool openDataFile(App& app, const std::string& path) {
+  return openAndReport(app, path, "");
 }
 
 int cSaveFileCallBack(App& app, const UiEvent& event) {
@@ -343,21 +369,48 @@ int cSaveFileCallBack(App& app, const UiEvent& event) {
   sendUserMessage(app, pointsText(app, app.tx.wSaveFile, app.store.loggedLength));
   app.link.gFlag = static_cast<std::uint8_t>(app.link.gFlag & ~kFlagUnsaved);
   sendUserMessage(app, app.tx.msg[5]);
+  rememberRecentFile(app, path);
   return 0;
 }
 
+bool openFileInPlaceOfRecords(App& app, const std::string& path) {
+  return openInPlaceOfRecords(app, path, "");
+}
+
+void openDroppedFiles(App& app, const UiEvent& event) {
+  // A drop is the open command by other means: not while the command is unavailable.
+  const std::vector<std::string> paths = app.ui.droppedFiles();
+  if (event.event != Event::FilesDropped || paths.empty() || app.ui.dimmed(Ctl::MonitorRetrieve)) {
+    return;
+  }
+  static const std::string fallback =
+      "Only the first of the dropped files was opened; the group window shows several at once.";
+  const std::string& note = orDefault(app.tx.wDropFirstOnly, fallback);
+  openInPlaceOfRecords(app, paths.front(), paths.size() > 1 ? note : "");
+}
+
 int cRetrieveFileCallBack(App& app, const UiEvent& event) {
-  if (event.event != Event::Commit) return 0;
-  Ui& ui = app.ui;
-  // A download not yet saved would be lost without a word.
-  if ((app.link.gFlag & kFlagUnsaved) != 0 && !ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+  if (event.event == Event::ItemChosen) {
+    const auto& recent = app.files.recentFiles;
+    if (event.data1 < 0 || static_cast<std::size_t>(event.data1) >= recent.size()) return 0;
+    const std::string path = recent[static_cast<std::size_t>(event.data1)];
+    std::error_code ec;
+    if (!openFileInPlaceOfRecords(app, path) && !fs::exists(fs::path(path), ec) && !ec) {
+      // Gone since it was listed (the box said so): it is not offered again.
+      std::erase(app.files.recentFiles, path);
+      showRecentFiles(app);
+      storeDesktopSettings(app);
+    }
     return 0;
   }
+  if (event.event != Event::Commit) return 0;
+  Ui& ui = app.ui;
+  if (!mayReplaceRecords(app)) return 0;
   const auto chosen =
       ui.fileSelectPopup(dialogFolder(app.local.retrievePath), app.tx.wRetrieveFile, false);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;
-  openDataFile(app, app.files.fileName);
+  if (openDataFile(app, app.files.fileName)) rememberRecentFile(app, app.files.fileName);
   return 0;
 }
 

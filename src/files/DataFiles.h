@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/DataFileFormat.h"
 
@@ -20,6 +21,9 @@ struct UiEvent;
 
 struct FileState {
   std::string fileName;  // path of the last data file chosen in a file dialog
+  // The data files last opened or saved, most recent first.
+  std::vector<std::string> recentFiles;
+  bool desktopNotSavedShown = false;  // the failure to store them was reported this run
 };
 
 int cSaveFileCallBack(App& app, const UiEvent& event);
@@ -28,6 +32,12 @@ int cRetrieveFileCallBack(App& app, const UiEvent& event);
 // replaces the records in memory and refreshes the main window. False, with a box saying
 // why, when the file cannot be read or is refused; nothing has changed then.
 bool openDataFile(App& app, const std::string& path);
+// The open command for a path it did not ask for (a drop, a recent file): asks, as the
+// command does, before unsaved records are replaced, then opens.
+bool openFileInPlaceOfRecords(App& app, const std::string& path);
+// Files dropped on the main window: the first is opened as above; the others are left,
+// and the message line says so.
+void openDroppedFiles(App& app, const UiEvent& event);
 
 // The folder a file dialog starts in: `preferred` (a preference path) when it is a
 // folder on this machine, else the user's home folder.

@@ -238,7 +238,34 @@ int cGroupCallBack(App& app, const UiEvent& event) {
 
 int pMonitorsCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::Close) app.ui.hidePanel(app.win.idMonitors);
+  if (event.event == Event::FilesDropped) fillGroupSlots(app, app.ui.droppedFiles(), -1);
   return 0;
+}
+
+void fillGroupSlots(App& app, std::span<const std::string> paths, int target) {
+  if (paths.empty()) return;
+  // The slot dropped on takes the first file, as choosing one there would; the others,
+  // like a drop on the window, go only where nothing would be lost.
+  int slot = isSlot(target) ? target : 0;
+  bool replace = isSlot(target);
+  std::size_t left = paths.size();
+  for (const std::string& path : paths) {
+    while (slot < kGroupSlots && !replace && slotAt(app, slot).loaded)
+      ++slot;
+    if (slot >= kGroupSlots) break;
+    --left;
+    app.files.fileName = path;
+    // A file that cannot be read keeps its slot free for the next one.
+    if (loadGroupFile(app, slot, path)) {
+      replace = false;
+      ++slot;
+    }
+  }
+  if (left == 0) return;
+  static const std::string fallback = "dropped files found no empty slot and were left out.";
+  const std::string& words = app.tx.wGroupDropNoSlot.empty() ? fallback : app.tx.wGroupDropNoSlot;
+  const std::string before = app.ui.text(Ctl::GroupStatus);
+  setStatus(app, (before.empty() ? "" : before + " ") + std::to_string(left) + " " + words);
 }
 
 int cFileCallBack(App& app, const UiEvent& event) {
@@ -251,6 +278,10 @@ int cFileCallBack(App& app, const UiEvent& event) {
     if (app.ui.runContextMenu(std::span(&item, 1), event.data1, event.data2) == 0) {
       emptyGroupSlot(app, slot);
     }
+    return 0;
+  }
+  if (event.event == Event::FilesDropped) {
+    fillGroupSlots(app, app.ui.droppedFiles(), slot);
     return 0;
   }
   if (event.event != Event::Commit) return 0;

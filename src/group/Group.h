@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,10 @@ void updateMCursorLocation(App& app);
 
 // Loads the file at `path` into `slot`; false (with a box saying why) when it cannot be.
 bool loadGroupFile(App& app, int slot, const std::string& path);
+// Loads dropped files: from `target` on when it is a slot (which takes the first file even
+// when loaded), else from the first slot, into the empty slots in order. A file that
+// cannot be read is reported and skipped; files left over are counted on the status line.
+void fillGroupSlots(App& app, std::span<const std::string> paths, int target);
 // Empties a slot: its lines and its read-out go.
 void emptyGroupSlot(App& app, int slot);
 

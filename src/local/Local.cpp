@@ -263,6 +263,11 @@ const Rule kMessage[] = {
     {"ExportSemicolon", Apply::None, line(&Texts::wExportSemicolon)},
     {"ExportDone", Apply::None, line(&Texts::wExportDone)},
     {"ExportFailed", Apply::None, line(&Texts::wExportFailed)},
+    {"RecentFiles", Apply::None, line(&Texts::wRecentFiles)},
+    {"NoRecentFiles", Apply::None, line(&Texts::wNoRecentFiles)},
+    {"DropFirstOnly", Apply::None, line(&Texts::wDropFirstOnly)},
+    {"GroupDropNoSlot", Apply::None, line(&Texts::wGroupDropNoSlot)},
+    {"DesktopNotSaved", Apply::None, line(&Texts::wDesktopNotSaved)},
 };
 
 const Rule kOthers[] = {

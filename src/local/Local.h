@@ -86,6 +86,16 @@ struct Texts {
   std::string wExportRecord, wExportDateTime, wExportErrors;
   std::string wExportComma, wExportSemicolon;
   std::string wExportDone, wExportFailed;
+  // The open command's drop-down of recent files: its name, and its text without files.
+  std::string wRecentFiles, wNoRecentFiles;
+  // Message line after several files were dropped on the main window, of which it opened
+  // the first.
+  std::string wDropFirstOnly;
+  // The group window's status after a drop, following the count of files left without a
+  // slot.
+  std::string wGroupDropNoSlot;
+  // Box when the recent files and the window places cannot be written; the path follows.
+  std::string wDesktopNotSaved;
 };
 
 // The section and item names of every text the program reads from a language file, in

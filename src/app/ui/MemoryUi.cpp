@@ -94,7 +94,13 @@ void MemoryUi::discardPanel(int handle) {
 }
 
 void MemoryUi::showPanel(int handle) {
-  if (handle >= 0 && handle < kPanelCount && panels_[handle].loaded) panels_[handle].visible = true;
+  if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded) return;
+  panels_[handle].visible = true;
+  // The desktop's own placement: the top-left corner of the first screen.
+  if (!places_[handle] && !screens_.empty()) {
+    const WindowPlace& screen = screens_.front();
+    places_[handle] = placeOnScreens({screen.x, screen.y, 800, 600}, screens_);
+  }
 }
 
 void MemoryUi::hidePanel(int handle) {

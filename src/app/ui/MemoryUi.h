@@ -69,6 +69,10 @@ class MemoryUi final : public Ui {
     int selectedRow = -1, selectedColumn = -1;
     // Menu items.
     bool checked = false;
+    // A button's drop-down menu.
+    std::string menuTitle;
+    std::vector<std::string> menuItems;
+    std::string menuEmptyText;
   };
   // A print job the print dialog let through: a window picture or a text document.
   struct PrintRecord {
@@ -102,6 +106,12 @@ class MemoryUi final : public Ui {
   // Delivers an event to the handler, as a user action would.
   void fire(Ctl ctl, Event event, int data1 = 0, int data2 = 0);
   void fireClose(PanelId panel);
+  // Drops files on a window (Ctl::None) or on one of its controls, as a user would.
+  void fireDrop(PanelId panel, Ctl ctl, std::vector<std::string> paths);
+  // The areas of the screens windows are placed on; one screen of 1920 x 1080 at first.
+  void setScreens(std::vector<WindowPlace> screens) { screens_ = std::move(screens); }
+  // The user moves or resizes a window.
+  void movePanel(PanelId panel, const WindowPlace& place);
   void tick() { fire(Ctl::MonitorTimer, Event::TimerTick); }
   const Control& control(Ctl ctl) const;
   Control& control(Ctl ctl);
@@ -137,7 +147,10 @@ class MemoryUi final : public Ui {
   bool isPanelVisible(int handle) const override;
   void setPanelTitle(int handle, std::string_view title) override;
   std::string panelTitle(int handle) const override;
+  std::optional<WindowPlace> panelPlace(PanelId panel) const override;
+  void setPanelPlace(PanelId panel, const WindowPlace& place) override;
   void setEventHandler(EventHandler handler) override { handler_ = std::move(handler); }
+  std::vector<std::string> droppedFiles() const override { return dropped_; }
   void setText(Ctl ctl, std::string_view text) override;
   std::string text(Ctl ctl) const override;
   void setNumber(Ctl ctl, double value) override;
@@ -154,6 +167,8 @@ class MemoryUi final : public Ui {
   void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) override;
   void setFieldHighlight(Ctl ctl, bool on) override;
   void setToolTip(Ctl ctl, std::string_view text) override;
+  void setButtonMenu(Ctl button, std::string_view title, std::span<const std::string> items,
+                     std::string_view emptyText) override;
   void clearList(Ctl ctl) override;
   void insertListItem(Ctl ctl, int position, std::string_view label, int value) override;
   void deleteListItems(Ctl ctl, int position, int count) override;
@@ -228,6 +243,9 @@ class MemoryUi final : public Ui {
 
   std::vector<Control> controls_;
   PanelState panels_[kPanelCount];
+  // By panel, kept when a window is discarded, as the desktop keeps where it was.
+  std::optional<WindowPlace> places_[kPanelCount];
+  std::vector<WindowPlace> screens_{WindowPlace{0, 0, 1920, 1080}};
   std::vector<PanelId> failing_;
   std::deque<bool> confirms_;
   std::deque<std::optional<std::string>> prompts_;
@@ -252,6 +270,7 @@ class MemoryUi final : public Ui {
   std::string printError_;
   std::vector<std::string> documents_;
   EventHandler handler_;
+  std::vector<std::string> dropped_;
   bool quit_ = false;
   int timerPeriod_ = 0;
   int popupMenuRuns_ = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ui/Controls.h"
+#include "files/WindowPlaces.h"
 
 namespace quilm {
 
@@ -25,7 +26,12 @@ enum class Event {
   GotFocus,
   LostFocus,
   Close,  // close request of a window; ctl is Ctl::None
-  TimerTick
+  TimerTick,
+  // Files dropped on a window (ctl Ctl::None) or on one of its controls; droppedFiles()
+  // names them.
+  FilesDropped,
+  // An item chosen from a button's drop-down menu; data1 is its index.
+  ItemChosen
 };
 
 struct UiEvent {
@@ -93,9 +99,19 @@ class Ui {
   virtual bool isPanelVisible(int handle) const = 0;
   virtual void setPanelTitle(int handle, std::string_view title) = 0;
   virtual std::string panelTitle(int handle) const = 0;
+  // Where a window is on the desktop and how big, or where it was when it was last hidden
+  // or discarded; nullopt until it has been shown or given a place. Kept by window, also
+  // while it is not loaded.
+  virtual std::optional<WindowPlace> panelPlace(PanelId panel) const = 0;
+  // The place a window takes when it is next shown, brought onto the screens there are
+  // (placeOnScreens); a place on no screen leaves the window to the desktop's placement.
+  virtual void setPanelPlace(PanelId panel, const WindowPlace& place) = 0;
 
   // Every control callback and window close request goes through this one handler.
   virtual void setEventHandler(EventHandler handler) = 0;
+  // While the handler runs for Event::FilesDropped: the files dropped, in order, each a
+  // file on this machine. Empty at any other time.
+  virtual std::vector<std::string> droppedFiles() const = 0;
 
   // Values. Text for text-like controls; numbers for numerics, switches, check boxes,
   // colours and the value of a list's selected item.
@@ -121,6 +137,11 @@ class Ui {
   // Help shown while the pointer rests on the control. The Qt run-time adds the key that
   // works the control, where it has one.
   virtual void setToolTip(Ctl ctl, std::string_view text) = 0;
+  // Gives `button` a drop-down part, named `title`, that offers `items`; choosing one
+  // raises Event::ItemChosen on the button. Without items the drop-down shows `emptyText`,
+  // dimmed. The drop-down is dimmed with its button.
+  virtual void setButtonMenu(Ctl button, std::string_view title, std::span<const std::string> items,
+                             std::string_view emptyText) = 0;
 
   // Lists: items carry a label and an integer value.
   virtual void clearList(Ctl ctl) = 0;

@@ -180,6 +180,7 @@ void QtUi::discardPanel(int handle) {
   }
   p.loaded = false;
   if (p.window) {
+    keepPlace(handle);
     p.window->hide();
     // Later: the request may come from a button of this very window.
     p.window.release()->deleteLater();
@@ -188,6 +189,7 @@ void QtUi::discardPanel(int handle) {
 
 void QtUi::showPanel(int handle) {
   if (PanelWindow* w = window(handle)) {
+    applyPlace(handle);
     w->show();
     w->raise();
     w->activateWindow();
@@ -195,7 +197,10 @@ void QtUi::showPanel(int handle) {
 }
 
 void QtUi::hidePanel(int handle) {
-  if (PanelWindow* w = window(handle)) w->hide();
+  if (PanelWindow* w = window(handle)) {
+    keepPlace(handle);
+    w->hide();
+  }
 }
 
 bool QtUi::isPanelVisible(int handle) const {
@@ -390,6 +395,7 @@ void QtUi::setDimmed(Ctl ctl, bool dimmed) {
   if (e->action) e->action->setEnabled(!dimmed);
   if (e->widget) e->widget->setEnabled(!dimmed);
   if (e->caption) e->caption->setEnabled(!dimmed);
+  if (e->dropDown) e->dropDown->setEnabled(!dimmed);
 }
 
 bool QtUi::dimmed(Ctl ctl) const {

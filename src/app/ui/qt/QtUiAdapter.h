@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/Ui.h"
 #include "app/ui/qt/QtChart.h"
@@ -63,7 +64,10 @@ class QtUi final : public Ui {
   bool isPanelVisible(int handle) const override;
   void setPanelTitle(int handle, std::string_view title) override;
   std::string panelTitle(int handle) const override;
+  std::optional<WindowPlace> panelPlace(PanelId panel) const override;
+  void setPanelPlace(PanelId panel, const WindowPlace& place) override;
   void setEventHandler(EventHandler handler) override { handler_ = std::move(handler); }
+  std::vector<std::string> droppedFiles() const override { return dropped_; }
   void setText(Ctl ctl, std::string_view text) override;
   std::string text(Ctl ctl) const override;
   void setNumber(Ctl ctl, double value) override;
@@ -80,6 +84,8 @@ class QtUi final : public Ui {
   void setSwitchTexts(Ctl ctl, std::string_view off, std::string_view on) override;
   void setFieldHighlight(Ctl ctl, bool on) override;
   void setToolTip(Ctl ctl, std::string_view text) override;
+  void setButtonMenu(Ctl button, std::string_view title, std::span<const std::string> items,
+                     std::string_view emptyText) override;
   void clearList(Ctl ctl) override;
   void insertListItem(Ctl ctl, int position, std::string_view label, int value) override;
   void deleteListItems(Ctl ctl, int position, int count) override;
@@ -144,6 +150,10 @@ class QtUi final : public Ui {
   // Used by the builder.
   Entry& entryAt(Ctl ctl) { return entries_[static_cast<std::size_t>(ctl)]; }
   void emitEvent(Ctl ctl, Event event, int data1 = 0, int data2 = 0);
+  // Files dropped on `window` (of `panel`) are taken and raise FilesDropped; see
+  // WindowBuilder::acceptFileDrops.
+  void acceptFileDrops(PanelId panel, QWidget* window, std::vector<Ctl> targets);
+  void emitDrop(PanelId panel, Ctl ctl, std::vector<std::string> paths);
   bool quiet() const { return quiet_ > 0; }
   // Gives a screen reader the words for `changed` and for the controls named after it.
   void renameFrom(Ctl changed);
@@ -182,11 +192,20 @@ class QtUi final : public Ui {
   QString spokenName(Ctl ctl) const;
   int choosePrinter(QPrinter& printer, const PrintJob& job);
   int printFailure(const QString& reason);
+  // Keeps where a window is before it is hidden or goes, and puts a window given a place
+  // there as it is shown.
+  void keepPlace(int handle);
+  void applyPlace(int handle);
 
   std::array<Entry, kCtlCount> entries_{};
   std::array<PanelSlot, kPanelCount> panels_{};
+  // By panel, also while a window is not loaded; `placePending_` when the place is still to
+  // be given to the window.
+  std::array<std::optional<WindowPlace>, kPanelCount> places_{};
+  std::array<bool, kPanelCount> placePending_{};
   std::unique_ptr<QMenu> menu_;
   EventHandler handler_;
+  std::vector<std::string> dropped_;  // of the drop whose event is being handled
   Relay relay_;
   mutable int quiet_ = 0;
   int timerPeriod_ = 0;

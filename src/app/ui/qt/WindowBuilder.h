@@ -31,6 +31,7 @@
 
 class QAction;
 class QMenu;
+class QToolButton;
 
 namespace quilm::qt {
 
@@ -52,6 +53,7 @@ struct Entry {
   QTimer* timer = nullptr;
   QAction* action = nullptr;
   GridModel* model = nullptr;
+  QToolButton* dropDown = nullptr;  // a button's drop-down part, when it has one
   int textColor = 0;
   int decimals = 0;
   QKeySequence key;                       // the shortcut that works the control, if any
@@ -88,6 +90,12 @@ class WindowBuilder {
   void shortcut(Ctl button, const QKeySequence& key);
   // Escape does what the button does (Ctl::None: what the window's close box does).
   void escapeLike(Ctl button);
+  // The drop-down part of `button`, made above: an arrow beside it that opens the menu
+  // the program gives it.
+  QToolButton* dropDown(Ctl button);
+  // Files dropped on the window are taken (files on this machine only) and raise
+  // Event::FilesDropped: on the control of `targets` they fall on, else on the window.
+  void acceptFileDrops(std::initializer_list<Ctl> targets = {});
 
   // A control made above, for layouts that place its parts one by one.
   Entry& entry(Ctl ctl);

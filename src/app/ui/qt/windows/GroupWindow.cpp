@@ -82,6 +82,9 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
   root->addLayout(slotGrid);
   root->addWidget(b.text(Ctl::GroupStatus, nullptr, true));
   b.escapeLike(Ctl::None);  // the window has no Exit button: Escape is its close box
+  b.acceptFileDrops({groupFileButton(0), groupFileButton(1), groupFileButton(2), groupFileButton(3),
+                     groupFileButton(4), groupFileButton(5), groupFileButton(6),
+                     groupFileButton(7)});
 }
 
 }  // namespace quilm::qt

@@ -32,6 +32,9 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   commands->setSpacing(6);
   const auto add = [&](Ctl ctl, const char* text) { commands->addWidget(b.button(ctl, text)); };
   add(Ctl::MonitorRetrieve, "Open File");
+  // The open command's drop-down of recent files sits close against it.
+  commands->addSpacing(-commands->spacing());
+  commands->addWidget(b.dropDown(Ctl::MonitorRetrieve));
   add(Ctl::MonitorSave, "Save File");
   add(Ctl::MonitorExport, "Export");
   commands->addWidget(separator(w));
@@ -162,6 +165,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   b.shortcut(Ctl::MonitorExit, quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
   b.shortcut(Ctl::MonitorStart, QKeySequence(Qt::Key_F5));
   b.shortcut(Ctl::MonitorStop, QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  b.acceptFileDrops();
 }
 
 }  // namespace quilm::qt

@@ -1,0 +1,69 @@
+#include "app/DesktopSettings.h"
+
+#include "app/App.h"
+#include "files/RecentFiles.h"
+#include "files/WindowPlaces.h"
+#include "local/Ini.h"
+
+namespace quilm {
+
+namespace {
+
+// Every window that has a place of its own; the scale menu opens where it is asked for.
+bool hasPlace(PanelId panel) {
+  return panel != PanelId::MenuBar;
+}
+
+PanelId panelAt(int index) {
+  return static_cast<PanelId>(index);
+}
+
+}  // namespace
+
+void recallDesktopSettings(App& app) {
+  IniDocument doc;
+  doc.readFile(app.paths.quilmIni());  // none yet: nothing to recall
+  app.files.recentFiles = readRecentFiles(doc);
+  for (int i = 0; i < kPanelCount; ++i) {
+    const PanelId panel = panelAt(i);
+    if (!hasPlace(panel)) continue;
+    if (const auto place = readWindowPlace(doc, panelName(panel))) {
+      app.ui.setPanelPlace(panel, *place);
+    }
+  }
+  showRecentFiles(app);
+}
+
+void storeDesktopSettings(App& app) {
+  const std::string path = app.paths.quilmIni();
+  IniDocument doc;
+  doc.readFile(path);
+  putRecentFiles(doc, app.files.recentFiles);
+  for (int i = 0; i < kPanelCount; ++i) {
+    const PanelId panel = panelAt(i);
+    if (!hasPlace(panel)) continue;
+    if (const auto place = app.ui.panelPlace(panel)) putWindowPlace(doc, panelName(panel), *place);
+  }
+  const std::string why = writeFileAtomically(path, doc.text());
+  if (why.empty() || app.files.desktopNotSavedShown) return;
+  app.files.desktopNotSavedShown = true;
+  static const std::string fallback = "The recent files and the window places could not be saved:";
+  const std::string& text = app.tx.wDesktopNotSaved.empty() ? fallback : app.tx.wDesktopNotSaved;
+  app.ui.messagePopup(app.tx.warn[9], text + "\n" + path + "\n" + why);
+}
+
+void rememberRecentFile(App& app, const std::string& path) {
+  app.files.recentFiles = withRecentFile(std::move(app.files.recentFiles), path);
+  showRecentFiles(app);
+  storeDesktopSettings(app);
+}
+
+void showRecentFiles(App& app) {
+  static const std::string title = "Recent files";
+  static const std::string none = "No recent files";
+  const Texts& tx = app.tx;
+  app.ui.setButtonMenu(Ctl::MonitorRetrieve, tx.wRecentFiles.empty() ? title : tx.wRecentFiles,
+                       app.files.recentFiles, tx.wNoRecentFiles.empty() ? none : tx.wNoRecentFiles);
+}
+
+}  // namespace quilm
