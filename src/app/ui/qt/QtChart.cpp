@@ -390,16 +390,16 @@ QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
 }  // namespace
 
 int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
-  QVector<double> keys(static_cast<qsizetype>(y.size()));
-  QVector<double> values(y.begin(), y.end());
-  for (qsizetype i = 0; i < keys.size(); ++i)
-    keys[i] = static_cast<double>(i);
+  // Straight into the graph's own storage: a copy of a long line costs fresh memory each time.
+  QVector<QCPGraphData> points(static_cast<qsizetype>(y.size()));
+  for (qsizetype i = 0; i < points.size(); ++i)
+    points[i] = QCPGraphData(static_cast<double>(i), y[static_cast<std::size_t>(i)]);
   auto* g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
   g->setPen(QPen(color, kLineWidth));
   g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
   g->setScatterStyle(scatterFor(style.marker, color));
-  g->setData(keys, values, true);
+  g->data()->set(points, true);
   d_->series.push_back(g);
   d_->replot();
   return d_->nextHandle++;
