@@ -278,6 +278,9 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   QCustomPlot* p = d_->plot;
   p->setFocusPolicy(Qt::ClickFocus);
   p->setMinimumSize(240, 160);
+  // The plot paints every pixel of itself (its background first): what lies behind it need
+  // not be painted on every repaint, as the cursors' moves repaint the whole plot.
+  p->setAttribute(Qt::WA_OpaquePaintEvent);
   // Lines the graph cannot draw itself (printing) go to the painter as one polyline each.
   p->setPlottingHint(QCP::phFastPolylines, false);
   d_->layers = addChartLayers(*p);
