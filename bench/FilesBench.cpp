@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <qcustomplot.h>
+
 #include "app/App.h"
 #include "app/ui/qt/QtUi.h"
 #include "link/serial/FakeSerial.h"
@@ -128,12 +130,18 @@ void BM_GroupRedraw8x16000_1200x600(benchmark::State& state) {
 void BM_GroupCursorStep8x16000(benchmark::State& state) {
   GroupOfEight g;
   double x = 1000.0;
+  // A step redraws the cursors' layer only: full redraws of the data are counted.
+  int dataRedraws = 0;
+  if (auto* plot = g.chart != nullptr ? g.chart->findChild<QCustomPlot*>() : nullptr) {
+    QObject::connect(plot, &QCustomPlot::beforeReplot, plot, [&dataRedraws] { ++dataRedraws; });
+  }
   for (auto _ : state) {
     x = x > 15000.0 ? 1000.0 : x + 37.0;
     g.ui->setCursorX(Ctl::GroupChart, 1, x);
     updateMCursorLocation(g.app);
     paint(g.chart != nullptr ? g.chart : g.window);
   }
+  state.counters["data_redraws"] = dataRedraws;
 }
 
 constexpr int kRepetitions = 15;

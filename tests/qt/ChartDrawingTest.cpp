@@ -20,6 +20,7 @@
 #include <qcustomplot.h>
 
 #include "app/ui/qt/ColumnEnvelope.h"
+#include "app/ui/qt/MarkStamps.h"
 #include "app/ui/qt/QtChart.h"
 #include "app/ui/qt/QtWidgets.h"
 #include "qt/QtTestSupport.h"
@@ -293,6 +294,63 @@ TEST_F(ChartDrawingTest, CursorMovesRepaintTheCursorsWithoutRedrawingTheData) {
   chart.setAxisRange(Axis::Left, 0, 30);
   test::runFor(50);
   EXPECT_EQ(fullReplots, 1) << "an axis change redraws the data";
+}
+
+// A mark added to a chart already drawn shows: what the graph laid out before is not reused.
+TEST_F(ChartDrawingTest, PointsAddedAfterADrawShowAtTheNextDraw) {
+  chart.setAxisRange(Axis::Bottom, 0, 10);
+  chart.setAxisRange(Axis::Left, 0, 10);
+  chart.plotPoint(2, 5.0, Marker::Cross, 0xFF0000, Axis::Left);
+  const QColor first = picture().pixelColor(pixelOf(2, 5.0));
+  EXPECT_GT(first.red(), 2 * first.green()) << first.name().toStdString();
+  chart.plotPoint(6, 5.0, Marker::Cross, 0xFF0000, Axis::Left);
+  const QColor second = picture().pixelColor(pixelOf(6, 5.0));
+  EXPECT_GT(second.red(), 2 * second.green()) << "the second cross is missing";
+}
+
+// On a screen with two device pixels to a plot pixel, a dot is a disc drawn at that
+// fineness, not the one-pixel-ratio picture scaled up (blurred or blocky).
+TEST(MarkStampsTest, DotsAreDrawnAtTheDevicesPixelRatio) {
+  for (const double ratio : {1.0, 2.0}) {
+    const auto device = [ratio](int plotPixels) { return static_cast<int>(plotPixels * ratio); };
+    QImage drawn(device(20), device(20), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QImage expected = drawn;
+    const QCPScatterStyle dot(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(Qt::blue), 3.0);
+    {
+      QCPPainter painter(&drawn);
+      painter.setAntialiasing(true);
+      qt::MarkStamps stamps;
+      const std::vector<QPointF> at{QPointF(10.0, 10.0)};
+      ASSERT_TRUE(stamps.draw(painter, {}, QColor(Qt::blue), at, dot, QRect(0, 0, 20, 20)));
+    }
+    {
+      // The dot of a point lies on the middle of its pixel, where a smoothed line passes.
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(Qt::blue);
+      painter.drawEllipse(QPointF(10.5, 10.5), 1.5, 1.5);
+    }
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x)
+        worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
+    }
+    EXPECT_LE(worst, 3) << "ratio " << ratio;
+  }
+}
+
+// A window moved to a screen of another pixel ratio: the plot's pictures follow it when it
+// next paints, or everything it shows is drawn at the wrong fineness.
+TEST_F(ChartDrawingTest, LayerPicturesFollowThePixelRatioThePlotPaintsAt) {
+  plotDenseBand(0x0000FF);
+  picture();
+  const double ratio = plot->devicePixelRatioF();
+  plot->setBufferDevicePixelRatio(ratio + 1.0);  // made for another screen
+  plot->grab();
+  EXPECT_EQ(plot->bufferDevicePixelRatio(), ratio);
 }
 
 // Every record of a download changes the progress text; the line must not repaint for each.

@@ -20,6 +20,10 @@ ChartLayers addChartLayers(QCustomPlot& plot) {
     plot.addLayer(kCursors, top, QCustomPlot::limAbove);
     plot.layer(kCursors)->setMode(QCPLayer::lmBuffered);
   }
+  // The library's own top layer holds only a selection rectangle, which these charts do not
+  // use: as a picture of its own it would be one more to clear and compose on every repaint.
+  if (QCPLayer* overlay = plot.layer(QStringLiteral("overlay")))
+    overlay->setMode(QCPLayer::lmLogical);
   // Later layerables land on the data layer, whichever layer was added last.
   plot.setCurrentLayer(data);
   return ChartLayers{data, plot.layer(kMarks), plot.layer(kCursors)};

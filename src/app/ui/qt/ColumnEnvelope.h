@@ -19,6 +19,9 @@ struct PixelMapping {
 // not finite breaks the line and is kept as it is, so the painter still leaves the gap.
 std::vector<std::size_t> columnEnvelope(std::span<const double> keys,
                                         std::span<const double> values, PixelMapping mapping);
+// The same into `out` (cleared first), whose memory is reused from one drawing to the next.
+void columnEnvelope(std::span<const double> keys, std::span<const double> values,
+                    PixelMapping mapping, std::vector<std::size_t>& out);
 
 // Indices of the points whose dot lands on a pixel no earlier point has taken: a dot drawn
 // twice at one place shows nothing new. Points come in key order, so only the pixels of the
@@ -26,5 +29,7 @@ std::vector<std::size_t> columnEnvelope(std::span<const double> keys,
 // out (they have no place to be drawn).
 std::vector<std::size_t> distinctDots(std::span<const double> keyPixels,
                                       std::span<const double> valuePixels);
+void distinctDots(std::span<const double> keyPixels, std::span<const double> valuePixels,
+                  std::vector<std::size_t>& out);
 
 }  // namespace quilm::qt

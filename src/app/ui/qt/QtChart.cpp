@@ -1,12 +1,10 @@
 #include "app/ui/qt/QtChart.h"
 
-#include <QPainter>
-#include <QPixmap>
-
 #include <qcustomplot.h>
 
 #include "app/ui/qt/ChartLayers.h"
 #include "app/ui/qt/EnvelopeGraph.h"
+#include "app/ui/qt/OffsetTicker.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,37 +24,6 @@ QColor rgbColor(int rgb) {
 QString toQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-// Numbers on the x axis shifted by a fixed offset: the chart draws a window of records at
-// x = 0, 1, ... and the axis shows their record numbers.
-class OffsetTicker final : public QCPAxisTicker {
- public:
-  explicit OffsetTicker(bool wholeSteps) : wholeSteps_(wholeSteps) {}
-  void setOffset(double offset) { offset_ = offset; }
-
-  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
-                QVector<double>& ticks, QVector<double>* subTicks,
-                QVector<QString>* tickLabels) override {
-    const QCPRange shown(range.lower + offset_, range.upper + offset_);
-    QCPAxisTicker::generate(shown, locale, formatChar, precision, ticks, subTicks, tickLabels);
-    for (double& t : ticks)
-      t -= offset_;
-    if (subTicks) {
-      for (double& t : *subTicks)
-        t -= offset_;
-    }
-  }
-
- protected:
-  double getTickStep(const QCPRange& range) override {
-    const double step = QCPAxisTicker::getTickStep(range);
-    return wholeSteps_ ? std::max(1.0, std::round(step)) : step;
-  }
-
- private:
-  double offset_ = 0.0;
-  bool wholeSteps_;
-};
 
 struct Snapped {
   bool found = false;
@@ -109,10 +76,11 @@ struct Chart::Impl {
   Options options;
   std::array<Cursor, 2> cursors;
   bool snap = false;
+  bool fullReplotQueued = false;
   int dragging = 0;
   int nextHandle = 1;
   std::vector<QCPAbstractPlottable*> series;
-  std::map<std::tuple<int, int, int>, QCPGraph*> pointSets;
+  std::map<std::tuple<int, int, int>, EnvelopeGraph*> pointSets;
   std::array<bool, 3> autoscale{true, true, true};
   QSharedPointer<OffsetTicker> numbers;
   QSharedPointer<QCPAxisTickerText> labels;
@@ -133,11 +101,25 @@ struct Chart::Impl {
     return plot->yAxis;
   }
 
-  void replot() { plot->replot(QCustomPlot::rpQueuedReplot); }
-  // A cursor move leaves the data as drawn.
+  void replot() {
+    fullReplotQueued = true;
+    plot->replot(QCustomPlot::rpQueuedReplot);
+  }
+  // A cursor move leaves the data as drawn. While a full redraw is queued the cursors wait
+  // for it: the plot's pictures are out of date then, and drawing the cursors' layer alone
+  // would draw the whole plot at once, and again when the queued redraw comes.
   void replotCursors() {
     placeCursorItems();
-    layers.cursors->replot();
+    if (!fullReplotQueued) layers.cursors->replot();
+  }
+
+  // Pictures made for one screen look blurred on a screen with more pixels to a point: the
+  // plot's layers are drawn again at the ratio it is about to paint at.
+  void followPixelRatio() {
+    const double ratio = plot->devicePixelRatioF();
+    if (qFuzzyCompare(plot->bufferDevicePixelRatio(), ratio)) return;
+    plot->setBufferDevicePixelRatio(ratio);
+    plot->replot(QCustomPlot::rpQueuedRefresh);
   }
 
   Snapped nearest(double x, double yPixel, bool useY) const {
@@ -238,6 +220,9 @@ struct Chart::Impl {
   // Lets the user drag the cursors with the left mouse button.
   void handleMouse(QEvent* event) {
     switch (event->type()) {
+      case QEvent::Paint:
+        followPixelRatio();
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -293,7 +278,11 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   QCustomPlot* p = d_->plot;
   p->setFocusPolicy(Qt::ClickFocus);
   p->setMinimumSize(240, 160);
-  p->setPlottingHint(QCP::phFastPolylines, true);  // one polyline per graph, not a line per step
+  // The plot paints every pixel of itself (its background first): what lies behind it need
+  // not be painted on every repaint, as the cursors' moves repaint the whole plot.
+  p->setAttribute(Qt::WA_OpaquePaintEvent);
+  // Lines the graph cannot draw itself (printing) go to the painter as one polyline each.
+  p->setPlottingHint(QCP::phFastPolylines, false);
   d_->layers = addChartLayers(*p);
 
   d_->numbers = QSharedPointer<OffsetTicker>::create(options.recordAxis);
@@ -331,6 +320,7 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
     d_->rescale();
     d_->placeCursorItems();
   });
+  connect(p, &QCustomPlot::afterReplot, this, [this] { d_->fullReplotQueued = false; });
   d_->mouseFilter = new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this);
   p->installEventFilter(d_->mouseFilter);
 }
@@ -384,25 +374,14 @@ namespace {
 // line some hundred times slower.
 constexpr double kLineWidth = 1.0;
 
-// A dot on every point, pre-drawn once: painting 16000 small discs one by one costs about
-// ten times as much as blitting a pixmap.
-// Odd-sized with the disc in the middle, so that blitted at whole pixels it centres on the
-// middle of a pixel, where the anti-aliased line passes.
-QPixmap dotPixmap(const QColor& color) {
-  QPixmap dot(5, 5);
-  dot.fill(Qt::transparent);
-  QPainter painter(&dot);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(color);
-  painter.drawEllipse(QRectF(1.0, 1.0, 3.0, 3.0));
-  return dot;
-}
+// A dot on every point: a disc three pixels across, which the graph pre-draws once at the
+// screen's pixel ratio and copies to every point.
+constexpr double kDotSize = 3.0;
 
 QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
   switch (marker) {
     case Marker::Dot:
-      return QCPScatterStyle(dotPixmap(color));
+      return QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::NoPen), QBrush(color), kDotSize);
     case Marker::Cross:
       return QCPScatterStyle(QCPScatterStyle::ssCross, QPen(color, 1.5), Qt::NoBrush, 7);
     case Marker::None:
@@ -414,16 +393,16 @@ QCPScatterStyle scatterFor(Marker marker, const QColor& color) {
 }  // namespace
 
 int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
-  QVector<double> keys(static_cast<qsizetype>(y.size()));
-  QVector<double> values(y.begin(), y.end());
-  for (qsizetype i = 0; i < keys.size(); ++i)
-    keys[i] = static_cast<double>(i);
+  // Straight into the graph's own storage: a copy of a long line costs fresh memory each time.
+  QVector<QCPGraphData> points(static_cast<qsizetype>(y.size()));
+  for (qsizetype i = 0; i < points.size(); ++i)
+    points[i] = QCPGraphData(static_cast<double>(i), y[static_cast<std::size_t>(i)]);
   auto* g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
   g->setPen(QPen(color, kLineWidth));
   g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
   g->setScatterStyle(scatterFor(style.marker, color));
-  g->setData(keys, values, true);
+  g->data()->set(points, true);
   d_->series.push_back(g);
   d_->replot();
   return d_->nextHandle++;
@@ -479,9 +458,9 @@ int Chart::plotBars(std::span<const double> x, std::span<const int> heights, int
 void Chart::plotPoint(double x, double y, Marker marker, int color, Axis yAxis) {
   // Points of one look share one graph: a recording may need thousands of marks.
   const auto key = std::make_tuple(static_cast<int>(marker), color, static_cast<int>(yAxis));
-  QCPGraph*& g = d_->pointSets[key];
+  EnvelopeGraph*& g = d_->pointSets[key];
   if (g == nullptr) {
-    g = d_->plot->addGraph(d_->plot->xAxis, d_->axis(yAxis));
+    g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(yAxis));
     g->setLayer(d_->layers.marks);
     g->setLineStyle(QCPGraph::lsNone);
     const Marker shown = marker == Marker::None ? Marker::Dot : marker;
@@ -490,6 +469,7 @@ void Chart::plotPoint(double x, double y, Marker marker, int color, Axis yAxis) 
     d_->series.push_back(g);
   }
   g->addData(x, y);
+  g->dataChanged();
   d_->replot();
 }
 
@@ -595,6 +575,7 @@ void Chart::setCursorX(int cursor, double x) {
 }
 
 void Chart::setCursorSnap(bool snap) {
+  if (d_->snap == snap) return;
   d_->snap = snap;
   d_->replotCursors();
 }
