@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "files/RecentFiles.h"
-#include "files/WindowPlaces.h"
 #include "local/Ini.h"
+#include "local/WindowPlaces.h"
 
 namespace quilm {
 

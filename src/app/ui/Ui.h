@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ui/Controls.h"
-#include "files/WindowPlaces.h"
+#include "local/WindowPlaces.h"
 
 namespace quilm {
 

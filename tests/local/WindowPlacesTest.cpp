@@ -1,4 +1,4 @@
-#include "files/WindowPlaces.h"
+#include "local/WindowPlaces.h"
 
 #include <gtest/gtest.h>
 
