@@ -108,11 +108,16 @@ void BM_ChartRedraw_8x16000_1200x600(benchmark::State& state) {
   redraw(state, 8, 16000);
 }
 
-// One mouse-move step of a drag, snapping to points, over eight dense series.
-void BM_CursorDragStep_8x16000_1200x600(benchmark::State& state) {
+// One mouse-move step of a drag, snapping to points, over eight dense series. Grabbed: the
+// whole widget painted after each step. Screen: the chart shown, and the event loop alone
+// repaints what the step changed, as on a screen.
+enum class StepPaint { Grabbed, Screen };
+
+void dragStep(benchmark::State& state, StepPaint how) {
   SizedChart c;
   c.plot(makeAll(8, 16000));
   c.chart.setCursorSnap(true);
+  if (how == StepPaint::Screen) c.chart.show();
   c.paint();
   QCustomPlot* plot = c.chart.plot();
   const auto send = [plot](QEvent::Type type, double x, Qt::MouseButtons buttons) {
@@ -121,15 +126,27 @@ void BM_CursorDragStep_8x16000_1200x600(benchmark::State& state) {
     QCoreApplication::sendEvent(plot, &e);
   };
   send(QEvent::MouseButtonPress, c.chart.cursorX(1), Qt::LeftButton);
+  QCoreApplication::processEvents();
   const int redrawsBefore = c.fullRedraws;
   double x = 1000.0;
   for (auto _ : state) {
     x = x > 15000.0 ? 1000.0 : x + 37.0;
     send(QEvent::MouseMove, x, Qt::LeftButton);
-    benchmark::DoNotOptimize(c.chart.grab());
+    if (how == StepPaint::Grabbed) {
+      benchmark::DoNotOptimize(c.chart.grab());
+    } else {
+      QCoreApplication::processEvents();
+    }
   }
   state.counters["data_redraws"] = c.fullRedraws - redrawsBefore;
   send(QEvent::MouseButtonRelease, x, Qt::NoButton);
+}
+
+void BM_CursorDragStep_8x16000_1200x600(benchmark::State& state) {
+  dragStep(state, StepPaint::Grabbed);
+}
+void BM_CursorDragStep_8x16000_1200x600_Screen(benchmark::State& state) {
+  dragStep(state, StepPaint::Screen);
 }
 
 constexpr int kRepetitions = 15;
@@ -147,6 +164,10 @@ BENCHMARK(BM_ChartRedraw_8x16000_1200x600)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CursorDragStep_8x16000_1200x600)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CursorDragStep_8x16000_1200x600_Screen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);

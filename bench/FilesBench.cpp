@@ -1,6 +1,6 @@
 // Data files through the program on the Qt run-time: opening a full-memory file into the
 // main window, and the group window with eight full-memory files (redraw and cursor step).
-// Every case ends with a forced paint of the window it changes.
+// Every case ends with a forced paint of the window it changes, or of what it changed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -126,8 +126,12 @@ void BM_GroupRedraw8x16000_1200x600(benchmark::State& state) {
   }
 }
 
-// One step of the group cursor: the eight read-outs and the repaint.
-void BM_GroupCursorStep8x16000(benchmark::State& state) {
+// One step of the group cursor: the eight read-outs and the repaint. Grabbed: the window's
+// repaint of what changed and then the whole chart painted again. Screen: the event loop alone
+// repaints what changed into the window's backing store, as on a screen.
+enum class StepPaint { Grabbed, Screen };
+
+void groupCursorStep(benchmark::State& state, StepPaint how) {
   GroupOfEight g;
   double x = 1000.0;
   // A step redraws the cursors' layer only: full redraws of the data are counted.
@@ -139,9 +143,20 @@ void BM_GroupCursorStep8x16000(benchmark::State& state) {
     x = x > 15000.0 ? 1000.0 : x + 37.0;
     g.ui->setCursorX(Ctl::GroupChart, 1, x);
     updateMCursorLocation(g.app);
-    paint(g.chart != nullptr ? g.chart : g.window);
+    if (how == StepPaint::Grabbed) {
+      paint(g.chart != nullptr ? g.chart : g.window);
+    } else {
+      QApplication::processEvents();
+    }
   }
   state.counters["data_redraws"] = dataRedraws;
+}
+
+void BM_GroupCursorStep8x16000(benchmark::State& state) {
+  groupCursorStep(state, StepPaint::Grabbed);
+}
+void BM_GroupCursorStep8x16000_Screen(benchmark::State& state) {
+  groupCursorStep(state, StepPaint::Screen);
 }
 
 constexpr int kRepetitions = 15;
@@ -155,6 +170,10 @@ BENCHMARK(BM_GroupRedraw8x16000_1200x600)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GroupCursorStep8x16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GroupCursorStep8x16000_Screen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);

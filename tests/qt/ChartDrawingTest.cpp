@@ -6,10 +6,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -294,6 +298,103 @@ TEST_F(ChartDrawingTest, CursorMovesRepaintTheCursorsWithoutRedrawingTheData) {
   chart.setAxisRange(Axis::Left, 0, 30);
   test::runFor(50);
   EXPECT_EQ(fullReplots, 1) << "an axis change redraws the data";
+}
+
+// Collects what the plot is asked to repaint.
+class PaintedRegion final : public QObject {
+ public:
+  explicit PaintedRegion(QWidget* watched) : watched_(watched) {
+    watched->installEventFilter(this);
+  }
+  ~PaintedRegion() override { watched_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion region;
+
+ private:
+  QWidget* watched_;
+};
+
+// What the screen shows of the chart's window: its backing store, as the last repaints left it.
+QImage onScreen(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// A step of a cursor repaints the strips it leaves and enters, not the whole plot, and the
+// screen then shows what a full redraw shows.
+TEST_F(ChartDrawingTest, CursorMoveRepaintsItsStripsAndShowsWhatAFullRedrawShows) {
+  plotDenseBand(0x0000FF);
+  chart.setAxisRange(Axis::Bottom, 0, 6000);
+  chart.setAxisRange(Axis::Left, 0, 20);
+  picture();
+  struct Case {
+    const char* name;
+    double from;
+    double to;
+    bool snap;  // snapped, the cursor also draws a mark on the point
+  };
+  const std::vector<Case> cases{
+      {"far to the right", 1000, 4000, false},
+      {"back left, snapped", 4000, 1500, true},
+      {"a few pixels, snapped", 1500, 1530, true},
+      {"onto the right edge", 1530, 6000, false},
+      {"in from far off the range", 1e12, 3000, false},
+      {"out to far off the range", 3000, -1e12, true},
+  };
+  const QRect whole = plot->rect();
+  for (const Case& c : cases) {
+    chart.setCursorSnap(c.snap);
+    chart.setCursorX(1, c.from);
+    test::runFor(30);
+    PaintedRegion painted(plot);
+    chart.setCursorX(1, c.to);
+    test::runFor(30);
+    EXPECT_FALSE(painted.region.isEmpty()) << c.name;
+    // Cursor 2 stays where it was; its strip may be repainted, nothing else.
+    long area = 0;
+    for (const QRect& r : painted.region)
+      area += static_cast<long>(r.width()) * r.height();
+    EXPECT_LT(area, whole.width() * whole.height() / 10) << c.name << ": the whole plot repainted";
+    for (const double x : {c.from, c.to}) {
+      const double pixel = plot->xAxis->coordToPixel(x);
+      if (pixel < whole.left() || pixel > whole.right()) continue;
+      EXPECT_TRUE(painted.region.contains(QPoint(static_cast<int>(pixel), whole.center().y())))
+          << c.name << ": strip at " << x << " not repainted";
+    }
+    const QImage stepped = onScreen(chart);
+    ASSERT_EQ(stepped.size(), chart.size()) << c.name << ": no picture of the screen";
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    test::runFor(30);
+    EXPECT_EQ(stepped, onScreen(chart)) << c.name << ": the screen differs from a full redraw";
+  }
+}
+
+// What changes the data's picture still repaints the whole plot.
+TEST_F(ChartDrawingTest, ChangesOtherThanCursorsRepaintTheWholePlot) {
+  plotDenseBand(0x0000FF);
+  picture();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"axis range", [&] { chart.setAxisRange(Axis::Left, 0, 30); }},
+      {"more data", [&] { plotDenseBand(0x00AA00); }},
+      {"resize", [&] { chart.resize(640, 420); }},
+      {"cursor move with a redraw queued",
+       [&] {
+         chart.setAxisRange(Axis::Left, 0, 40);
+         chart.setCursorX(1, 3000);
+       }},
+  };
+  for (const Case& c : cases) {
+    PaintedRegion painted(plot);
+    c.change();
+    test::runFor(50);
+    EXPECT_TRUE(painted.region.contains(plot->rect())) << c.name;
+  }
 }
 
 // A mark added to a chart already drawn shows: what the graph laid out before is not reused.

@@ -4,13 +4,14 @@
 
 class QCPLayer;
 class QCustomPlot;
+class QRegion;
 
 namespace quilm::qt {
 
 // Data lines lie on the plot's main layer. Marks (error crosses, channel names) lie above every
 // data line so that a dense view cannot hide them. Cursors lie on top, in a picture of their
-// own: after a cursor moves, `cursors->replot()` repaints that picture and leaves the data as
-// drawn (QCustomPlot falls back to a full redraw when the pictures are out of date anyway).
+// own: after a cursor moves, `replotCursorLayer` redraws that picture and leaves the data as
+// drawn.
 struct ChartLayers {
   QCPLayer* data = nullptr;
   QCPLayer* marks = nullptr;
@@ -19,5 +20,15 @@ struct ChartLayers {
 
 // Adds the marks and cursor layers to `plot` (once; later calls return the same layers).
 ChartLayers addChartLayers(QCustomPlot& plot);
+
+// The plot's columns, full height, in which the visible items of `cursors` draw (vertical
+// cursor lines and the marks on them); any other item there makes it the whole plot.
+QRegion cursorColumns(const QCustomPlot& plot, const QCPLayer& cursors);
+
+// Draws the cursors' picture again and repaints only `changed` of the plot (widget
+// coordinates: the strips the cursors leave and enter). QCustomPlot's own layer replot would
+// repaint the whole widget, composing every picture over the whole plot for a few columns of
+// change. While the plot's pictures are out of date the whole plot is redrawn instead.
+void replotCursorLayer(QCustomPlot& plot, QCPLayer& cursors, const QRegion& changed);
 
 }  // namespace quilm::qt

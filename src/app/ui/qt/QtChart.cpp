@@ -6,6 +6,7 @@
 #include "app/ui/qt/EnvelopeGraph.h"
 #include "app/ui/qt/OffsetTicker.h"
 
+#include <QRegion>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -77,6 +78,7 @@ struct Chart::Impl {
   std::array<Cursor, 2> cursors;
   bool snap = false;
   bool fullReplotQueued = false;
+  QRegion shownCursors;  // where the cursors' picture last drew them
   int dragging = 0;
   int nextHandle = 1;
   std::vector<QCPAbstractPlottable*> series;
@@ -110,7 +112,10 @@ struct Chart::Impl {
   // would draw the whole plot at once, and again when the queued redraw comes.
   void replotCursors() {
     placeCursorItems();
-    if (!fullReplotQueued) layers.cursors->replot();
+    if (fullReplotQueued) return;
+    const QRegion now = cursorColumns(*plot, *layers.cursors);
+    replotCursorLayer(*plot, *layers.cursors, shownCursors.united(now));
+    shownCursors = now;
   }
 
   // Pictures made for one screen look blurred on a screen with more pixels to a point: the
@@ -279,7 +284,7 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   p->setFocusPolicy(Qt::ClickFocus);
   p->setMinimumSize(240, 160);
   // The plot paints every pixel of itself (its background first): what lies behind it need
-  // not be painted on every repaint, as the cursors' moves repaint the whole plot.
+  // not be painted on any repaint, of the whole plot or of the strips a cursor move changes.
   p->setAttribute(Qt::WA_OpaquePaintEvent);
   // Lines the graph cannot draw itself (printing) go to the painter as one polyline each.
   p->setPlottingHint(QCP::phFastPolylines, false);
@@ -320,7 +325,10 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
     d_->rescale();
     d_->placeCursorItems();
   });
-  connect(p, &QCustomPlot::afterReplot, this, [this] { d_->fullReplotQueued = false; });
+  connect(p, &QCustomPlot::afterReplot, this, [this] {
+    d_->fullReplotQueued = false;
+    d_->shownCursors = cursorColumns(*d_->plot, *d_->layers.cursors);
+  });
   d_->mouseFilter = new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this);
   p->installEventFilter(d_->mouseFilter);
 }
