@@ -36,23 +36,10 @@
 namespace quilm {
 namespace {
 
-QString nameOf(Ctl ctl) {
-  const std::string_view n = ctlInfo(ctl)->name;
-  return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
-}
+using test::objectNameOf;
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public test::QtUiFixture {
  protected:
-  void SetUp() override {
-    ui = makeQtUi();
-    ui->setEventHandler([this](const UiEvent& e) { events.push_back(e); });
-  }
-  void TearDown() override {
-    ui.reset();
-    QCoreApplication::processEvents();  // windows discarded with deleteLater
-  }
-
-  QWidget* window(PanelId panel) { return qtPanelWidget(*ui, panel); }
   QWidget* shown(PanelId panel) {
     const int handle = ui->loadPanel(panel);
     ui->showPanel(handle);
@@ -63,7 +50,7 @@ class KeyboardTest : public ::testing::Test {
   template <typename T = QWidget>
   T* widget(Ctl ctl) {
     QWidget* w = window(ctlInfo(ctl)->panel);
-    return w ? w->findChild<T*>(nameOf(ctl)) : nullptr;
+    return w ? w->findChild<T*>(objectNameOf(ctl)) : nullptr;
   }
   QWidget* plotOf(Ctl graph) {
     auto* chart = dynamic_cast<qt::Chart*>(widget(graph));
@@ -74,9 +61,6 @@ class KeyboardTest : public ::testing::Test {
       return e.ctl == ctl && e.event == Event::Commit;
     }));
   }
-
-  std::unique_ptr<Ui> ui;
-  std::vector<UiEvent> events;
 };
 
 // Main window command keys ----------------------------------------------------------------

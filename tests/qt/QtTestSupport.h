@@ -3,7 +3,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/Controls.h"
+#include "app/ui/qt/QtUi.h"
 
 namespace quilm::test {
 
@@ -25,5 +34,29 @@ inline void runFor(int ms) {
   while (clock.elapsed() < ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// The object name a control's widget carries in its window.
+inline QString objectNameOf(Ctl ctl) {
+  const std::string_view name = ctlInfo(ctl)->name;
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The Qt run-time on its own, with every event it raises recorded.
+class QtUiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui = makeQtUi();
+    ui->setEventHandler([this](const UiEvent& e) { events.push_back(e); });
+  }
+  void TearDown() override {
+    ui.reset();
+    QCoreApplication::processEvents();  // windows discarded with deleteLater
+  }
+
+  QWidget* window(PanelId panel) { return qtPanelWidget(*ui, panel); }
+
+  std::unique_ptr<Ui> ui;
+  std::vector<UiEvent> events;
+};
 
 }  // namespace quilm::test

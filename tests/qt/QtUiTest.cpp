@@ -38,24 +38,12 @@ constexpr PanelId kWindows[] = {PanelId::Statistic, PanelId::Monitor,   PanelId:
                                 PanelId::Monitors,  PanelId::SetLogger, PanelId::TempCali,
                                 PanelId::RhCali,    PanelId::Msg,       PanelId::Setting};
 
-class QtUiTest : public ::testing::Test {
+class QtUiTest : public test::QtUiFixture {
  protected:
-  void SetUp() override {
-    ui = makeQtUi();
-    ui->setEventHandler([this](const UiEvent& e) { events.push_back(e); });
-  }
-  void TearDown() override {
-    ui.reset();
-    QCoreApplication::processEvents();  // windows discarded with deleteLater
-  }
-
-  QWidget* window(PanelId panel) { return qtPanelWidget(*ui, panel); }
   template <typename T>
   T* widget(PanelId panel, Ctl ctl) {
     QWidget* w = window(panel);
-    return w ? w->findChild<T*>(QString::fromUtf8(
-                   ctlInfo(ctl)->name.data(), static_cast<qsizetype>(ctlInfo(ctl)->name.size())))
-             : nullptr;
+    return w ? w->findChild<T*>(test::objectNameOf(ctl)) : nullptr;
   }
   qt::Chart* chart(PanelId panel, Ctl ctl) {
     return dynamic_cast<qt::Chart*>(widget<QWidget>(panel, ctl));
@@ -66,9 +54,6 @@ class QtUiTest : public ::testing::Test {
       out.push_back(e.event);
     return out;
   }
-
-  std::unique_ptr<Ui> ui;
-  std::vector<UiEvent> events;
 };
 
 bool kindMatches(CtlKind kind, QObject* o) {
