@@ -53,6 +53,46 @@ struct Step {
   std::function<void()> then = [] {};
 };
 
+// Runs Quilm on `app` until every step came about or `limitMs` passed, then `inspect`
+// (only when every step came about) while the windows still stand. Message boxes are
+// noted in `popups` and answered as a user would, with Yes or else OK; any other modal
+// window is closed. Returns the name of the step that did not come about, or "".
+inline std::string runScenario(
+    App& app, std::vector<Step> steps, std::vector<std::string>& popups, int limitMs,
+    const std::function<void()>& inspect = [] {}) {
+  std::size_t next = 0;
+  bool quitting = false;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (quitting) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        popups.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        if (button == nullptr) button = box->button(QMessageBox::Ok);
+        if (button != nullptr) {
+          button->click();
+          return;
+        }
+      }
+      modal->close();
+      return;
+    }
+    while (next < steps.size() && steps[next].done())
+      steps[next++].then();
+    if (next == steps.size() || elapsed.elapsed() > limitMs) {
+      quitting = true;
+      if (next == steps.size()) inspect();
+      app.ui.quit();
+    }
+  });
+  driver.start(20);
+  EXPECT_EQ(runQuilm(app), 0);
+  return next < steps.size() ? steps[next].name : std::string();
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,38 +137,7 @@ class EndToEnd : public ::testing::Test {
     ui_ = makeQtUi();
     serial_ = std::make_unique<QtSerial>(dir_.string());
     app_ = std::make_unique<App>(*ui_, *serial_, clock_, dir_.string());
-    std::size_t next = 0;
-    bool quitting = false;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      if (quitting) return;
-      // Message boxes are modal: note them and answer as a user would.
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-          popups_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-          QAbstractButton* button = box->button(QMessageBox::Yes);
-          if (button == nullptr) button = box->button(QMessageBox::Ok);
-          if (button != nullptr) {
-            button->click();
-            return;
-          }
-        }
-        modal->close();
-        return;
-      }
-      while (next < steps.size() && steps[next].done())
-        steps[next++].then();
-      if (next == steps.size() || elapsed.elapsed() > kScenarioLimitMs) {
-        quitting = true;
-        if (next == steps.size()) inspect();
-        ui_->quit();
-      }
-    });
-    driver.start(20);
-    EXPECT_EQ(runQuilm(*app_), 0);
-    return next < steps.size() ? steps[next].name : std::string();
+    return runScenario(*app_, std::move(steps), popups_, kScenarioLimitMs, inspect);
   }
 
   void click(PanelId panel, Ctl ctl) {

@@ -27,6 +27,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "app/ui/qt/QtUi.h"
+#include "e2e/EndToEndFixture.h"
 #include "link/serial/FakeSerial.h"
 #include "link/serial/qt/QtSerial.h"
 #include "local/Ini.h"
@@ -112,42 +113,15 @@ class PortsOnRealRunTimes : public ::testing::Test {
     });
   }
 
-  struct Step {
-    std::string name;
-    std::function<bool()> done;
-    std::function<void()> then = [] {};
-  };
+  using Step = e2e::Step;
 
-  // Runs Quilm through `steps`, answering every message box with Yes or OK as a user
-  // would; returns the name of the step that did not come about in time, or "".
+  // Runs Quilm through `steps`, answering every message box as a user would; returns the
+  // name of the step that did not come about in time, or "".
   std::string run(std::vector<Step> steps) {
     ui_ = makeQtUi();
     serial_ = std::make_unique<QtSerial>(dir_.string());
     app_ = std::make_unique<App>(*ui_, *serial_, clock_, dir_.string());
-    std::size_t next = 0;
-    bool quitting = false;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      if (quitting) return;
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        popups_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-        QAbstractButton* button = box->button(QMessageBox::Yes);
-        if (button == nullptr) button = box->button(QMessageBox::Ok);
-        if (button != nullptr) button->click();
-        return;
-      }
-      while (next < steps.size() && steps[next].done())
-        steps[next++].then();
-      if (next == steps.size() || elapsed.elapsed() > kScenarioLimitMs) {
-        quitting = true;
-        ui_->quit();
-      }
-    });
-    driver.start(20);
-    EXPECT_EQ(runQuilm(*app_), 0);
-    return next < steps.size() ? steps[next].name : std::string();
+    return e2e::runScenario(*app_, std::move(steps), popups_, kScenarioLimitMs);
   }
 
   fs::path dir_;
