@@ -47,8 +47,8 @@ void storeDesktopSettings(App& app) {
   const std::string why = writeFileAtomically(path, doc.text());
   if (why.empty() || app.files.desktopNotSavedShown) return;
   app.files.desktopNotSavedShown = true;
-  static const std::string fallback = "The recent files and the window places could not be saved:";
-  const std::string& text = app.tx.wDesktopNotSaved.empty() ? fallback : app.tx.wDesktopNotSaved;
+  const std::string text = orDefault(app.tx.wDesktopNotSaved,
+                                     "The recent files and the window places could not be saved:");
   app.ui.messagePopup(app.tx.warn[9], text + "\n" + path + "\n" + why);
 }
 
@@ -59,11 +59,9 @@ void rememberRecentFile(App& app, const std::string& path) {
 }
 
 void showRecentFiles(App& app) {
-  static const std::string title = "Recent files";
-  static const std::string none = "No recent files";
   const Texts& tx = app.tx;
-  app.ui.setButtonMenu(Ctl::MonitorRetrieve, tx.wRecentFiles.empty() ? title : tx.wRecentFiles,
-                       app.files.recentFiles, tx.wNoRecentFiles.empty() ? none : tx.wNoRecentFiles);
+  app.ui.setButtonMenu(Ctl::MonitorRetrieve, orDefault(tx.wRecentFiles, "Recent files"),
+                       app.files.recentFiles, orDefault(tx.wNoRecentFiles, "No recent files"));
 }
 
 }  // namespace quilm

@@ -41,10 +41,6 @@ std::string pathAndReason(const std::string& path, std::string_view reason) {
   return reason.empty() ? path : path + "\n" + std::string(reason);
 }
 
-const std::string& orDefault(const std::string& text, const std::string& fallback) {
-  return text.empty() ? fallback : text;
-}
-
 // Progress texts for a long loop: shown when some time has passed, and the count at the
 // end always, so that 16000 records do not make 16000 texts.
 class Progress {
@@ -250,8 +246,8 @@ std::string readWholeFile(const std::string& path, std::string& bytes) {
 }
 
 std::string refusedIndexText(const App& app, const datafile::DataFileRead& read) {
-  static const std::string fallback = "The first line names no known logger model:";
-  return orDefault(app.tx.wFileIndexRefused, fallback) + " " + read.indexWord;
+  return orDefault(app.tx.wFileIndexRefused, "The first line names no known logger model:") + " " +
+         read.indexWord;
 }
 
 std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
@@ -383,9 +379,9 @@ void openDroppedFiles(App& app, const UiEvent& event) {
   if (event.event != Event::FilesDropped || paths.empty() || app.ui.dimmed(Ctl::MonitorRetrieve)) {
     return;
   }
-  static const std::string fallback =
-      "Only the first of the dropped files was opened; the group window shows several at once.";
-  const std::string& note = orDefault(app.tx.wDropFirstOnly, fallback);
+  const std::string note = orDefault(
+      app.tx.wDropFirstOnly,
+      "Only the first of the dropped files was opened; the group window shows several at once.");
   openInPlaceOfRecords(app, paths.front(), paths.size() > 1 ? note : "");
 }
 

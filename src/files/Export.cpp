@@ -15,10 +15,6 @@ namespace quilm {
 
 namespace {
 
-const std::string& orDefault(const std::string& word, const std::string& fallback) {
-  return word.empty() ? fallback : word;
-}
-
 // The dialect the desktop's numbers are written in: the process runs under the desktop's
 // locale (the Qt run-time sets it from the environment at start).
 spreadsheet::Dialect desktopDialect() {

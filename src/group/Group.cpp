@@ -262,8 +262,8 @@ void fillGroupSlots(App& app, std::span<const std::string> paths, int target) {
     }
   }
   if (left == 0) return;
-  static const std::string fallback = "dropped files found no empty slot and were left out.";
-  const std::string& words = app.tx.wGroupDropNoSlot.empty() ? fallback : app.tx.wGroupDropNoSlot;
+  const std::string words =
+      orDefault(app.tx.wGroupDropNoSlot, "dropped files found no empty slot and were left out.");
   const std::string before = app.ui.text(Ctl::GroupStatus);
   setStatus(app, (before.empty() ? "" : before + " ") + std::to_string(left) + " " + words);
 }
@@ -273,8 +273,7 @@ int cFileCallBack(App& app, const UiEvent& event) {
   if (slot < 0) return 0;
   if (event.event == Event::RightClick) {
     if (!slotAt(app, slot).loaded) return 0;
-    static const std::string fallback = "Empty this slot";
-    const std::string item = app.tx.wGroupEmptySlot.empty() ? fallback : app.tx.wGroupEmptySlot;
+    const std::string item = orDefault(app.tx.wGroupEmptySlot, "Empty this slot");
     if (app.ui.runContextMenu(std::span(&item, 1), event.data1, event.data2) == 0) {
       emptyGroupSlot(app, slot);
     }

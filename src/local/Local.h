@@ -98,6 +98,12 @@ struct Texts {
   std::string wDesktopNotSaved;
 };
 
+// A text from the language file, or `english` when the user's file lacks the item (a file
+// from before the item existed).
+inline std::string orDefault(const std::string& text, std::string_view english) {
+  return text.empty() ? std::string(english) : text;
+}
+
 // The section and item names of every text the program reads from a language file, in
 // the order it reads them (a section may appear more than once).
 struct LanguageItem {
