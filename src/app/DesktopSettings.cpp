@@ -37,19 +37,20 @@ void recallDesktopSettings(App& app) {
 void storeDesktopSettings(App& app) {
   const std::string path = app.paths.quilmIni();
   IniDocument doc;
-  doc.readFile(path);
+  // The port settings share the file: one that cannot be read is left as it is.
+  const bool readable = doc.readForUpdate(path);
   putRecentFiles(doc, app.files.recentFiles);
   for (int i = 0; i < kPanelCount; ++i) {
     const PanelId panel = panelAt(i);
     if (!hasPlace(panel)) continue;
     if (const auto place = app.ui.panelPlace(panel)) putWindowPlace(doc, panelName(panel), *place);
   }
-  const std::string why = writeFileAtomically(path, doc.text());
-  if (why.empty() || app.files.desktopNotSavedShown) return;
+  const std::string why = readable ? writeFileAtomically(path, doc.text()) : std::string();
+  if ((readable && why.empty()) || app.files.desktopNotSavedShown) return;
   app.files.desktopNotSavedShown = true;
   const std::string text = orDefault(app.tx.wDesktopNotSaved,
                                      "The recent files and the window places could not be saved:");
-  app.ui.messagePopup(app.tx.warn[9], text + "\n" + path + "\n" + why);
+  app.ui.messagePopup(app.tx.warn[9], text + "\n" + path + (why.empty() ? "" : "\n" + why));
 }
 
 void rememberRecentFile(App& app, const std::string& path) {

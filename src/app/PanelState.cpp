@@ -45,7 +45,7 @@ std::string oneLine(std::string text) {
 
 int savePanelState(App& app, PanelId panel, const std::string& path, int stateNumber) {
   IniDocument doc;
-  doc.readFile(path);  // a missing file starts empty
+  if (!doc.readForUpdate(path)) return -1;
   const std::string section = sectionName(stateNumber);
   for (const CtlInfo& info : allControls()) {
     if (info.panel != panel) continue;

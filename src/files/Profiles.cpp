@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -56,9 +55,7 @@ void SaveLogSetting2File(App& app) {
   };
 
   IniDocument doc;
-  std::error_code error;
-  // A file that is there but cannot be read would lose the other models' sections.
-  if (!doc.readFile(path) && std::filesystem::exists(path, error)) {
+  if (!doc.readForUpdate(path)) {  // the other models' sections would be lost
     notSaved();
     return;
   }

@@ -78,6 +78,13 @@ bool IniDocument::readFile(const std::string& path) {
   return true;
 }
 
+bool IniDocument::readForUpdate(const std::string& path) {
+  if (readFile(path)) return true;
+  std::error_code ec;
+  const bool there = std::filesystem::exists(path, ec);
+  return !there && !ec;
+}
+
 void IniDocument::parse(std::string_view text) {
   // Editors on some systems put a byte-order mark before the first header.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";

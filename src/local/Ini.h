@@ -31,6 +31,10 @@ class IniDocument {
 
   // Reads a file; false when it cannot be read (the document is then empty).
   bool readFile(const std::string& path);
+  // Reads a file about to be rewritten with changes: true when it was read or is not there
+  // yet (the document is then empty); false when it is there but cannot be read, for
+  // rewriting it would lose what it holds.
+  bool readForUpdate(const std::string& path);
   void parse(std::string_view text);
   bool writeFile(const std::string& path) const;
   std::string text() const;  // the written form

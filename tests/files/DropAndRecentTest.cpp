@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/Callbacks.h"
 #include "app/DesktopSettings.h"
+#include "app/PanelState.h"
 #include "app/ui/MemoryUi.h"
 #include "clock/PcClock.h"
 #include "link/serial/FakeSerial.h"
@@ -356,6 +357,21 @@ TEST_F(DropAndRecent, ASettingsFileThatCannotBeWrittenIsReportedOnce) {
   }
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(app().store.loggedLength, 5) << "the file opened all the same";
+}
+
+TEST_F(DropAndRecent, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
+  // Larger than any settings file is read: what it holds is unknown, so rewriting it with
+  // the recent files alone would lose the port settings in it.
+  { std::ofstream(quilmIni()) << "[State 1]\nSettingPortNo = 3\n"; }
+  const auto tooLarge = std::uintmax_t{16} * 1024 * 1024 + 1;
+  fs::resize_file(quilmIni(), tooLarge);
+  app().tx.wDesktopNotSaved = "Not saved:";
+  ui().fireDrop(PanelId::Monitor, Ctl::None, {dataFile("a.txt", 5)});
+  EXPECT_EQ(fs::file_size(quilmIni()), tooLarge);
+  ASSERT_FALSE(ui().popups().empty());
+  EXPECT_EQ(ui().popups().back().text, "Not saved:\n" + quilmIni());
+  EXPECT_EQ(savePanelState(app(), PanelId::Setting, quilmIni(), 1), -1);
+  EXPECT_EQ(fs::file_size(quilmIni()), tooLarge);
 }
 
 }  // namespace

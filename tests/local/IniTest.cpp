@@ -240,5 +240,32 @@ TEST(IniDocument, FilesRoundTripAndMissingFilesFail) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(IniDocument, AFileToRewriteIsReadOrAbsentElseLeftAlone) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "quilm_ini_update";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.ini");
+  std::ofstream(dir / "good.ini") << "[S]\na = 1\n";
+  std::ofstream(dir / "huge.ini") << "[S]\na = 1\n";
+  std::filesystem::resize_file(dir / "huge.ini", std::uintmax_t{16} * 1024 * 1024 + 1);
+  struct Case {
+    const char* name;
+    bool readable;
+    int sections;
+  };
+  const Case cases[] = {
+      {"absent.ini", true, 0},   // a first write
+      {"good.ini", true, 1},     // read, to be changed
+      {"huge.ini", false, 0},    // there, but beyond what is read
+      {"folder.ini", false, 0},  // there, but no file
+  };
+  for (const Case& c : cases) {
+    IniDocument doc;
+    doc.parse("[Old]\nb = 2\n");
+    EXPECT_EQ(doc.readForUpdate((dir / c.name).string()), c.readable) << c.name;
+    EXPECT_EQ(doc.sectionCount(), c.sections) << c.name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quilm
