@@ -13,7 +13,7 @@
 
 #include <qcustomplot.h>
 
-#include "app/ui/qt/QtChart.h"
+#include "qt/app/ui/QtChart.h"
 
 namespace quilm {
 namespace {

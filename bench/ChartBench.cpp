@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "app/ui/qt/QtUi.h"
-#include "link/serial/FakeSerial.h"
-#include "views/DisplayControls.h"
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/views/DisplayControls.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

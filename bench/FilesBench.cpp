@@ -17,9 +17,9 @@
 
 #include <qcustomplot.h>
 
-#include "app/App.h"
-#include "app/ui/qt/QtUi.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/link/serial/FakeSerial.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/Catalogue.h"
-#include "files/SpreadsheetFormat.h"
+#include "model/device/Catalogue.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace {
 

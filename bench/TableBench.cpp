@@ -7,12 +7,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/App.h"
-#include "app/ui/qt/QtUi.h"
-#include "link/serial/FakeSerial.h"
-#include "views/Chart.h"
-#include "views/DisplayControls.h"
-#include "views/Table.h"
+#include "core/app/App.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/views/Chart.h"
+#include "core/views/DisplayControls.h"
+#include "core/views/Table.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "local/Numbers.h"
+#include "model/local/Numbers.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "device/Catalogue.h"
-#include "link/Reply.h"
+#include "model/device/Catalogue.h"
+#include "model/link/Reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quilm;

@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/Scheduler.h"
-#include "app/Startup.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "device/RecordStore.h"
-#include "link/Link.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/Scheduler.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/Link.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm {
 namespace {

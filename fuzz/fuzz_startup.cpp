@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
-#include "local/Local.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/local/Local.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm {
 namespace {

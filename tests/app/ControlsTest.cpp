@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/ui/Controls.h"
+#include "core/app/ui/Controls.h"
 
 namespace quilm {
 namespace {

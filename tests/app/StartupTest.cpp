@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/PanelState.h"
-#include "app/Startup.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/PanelState.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm {
 namespace {

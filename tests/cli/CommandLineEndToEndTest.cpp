@@ -23,15 +23,15 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/cli/CommandLine.h"
-#include "app/ui/qt/QtUi.h"
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
-#include "files/DataFileFormat.h"
-#include "files/Export.h"
-#include "link/serial/qt/QtSerial.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "core/app/cli/CommandLine.h"
+#include "core/files/Export.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
+#include "model/files/DataFileFormat.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/link/serial/QtSerial.h"
 #include "support/CsvReader.h"
 
 namespace quilm {

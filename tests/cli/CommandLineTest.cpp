@@ -1,4 +1,4 @@
-#include "app/cli/CommandLine.h"
+#include "core/app/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 

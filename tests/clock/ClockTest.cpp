@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "clock/Clock.h"
-#include "clock/PcClock.h"
+#include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm {
 namespace {

@@ -1,6 +1,6 @@
 // The calibration windows on the in-memory run-times, against a logger that keeps what is
 // written to it and reads it back, perhaps altered.
-#include "config/Calibration.h"
+#include "core/config/Calibration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "config/ClockIdSleep.h"
+#include "core/config/ClockIdSleep.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/LoggerSetup.h"
 #include "config/SetupFixture.h"
+#include "core/config/LoggerSetup.h"
 
 namespace quilm {
 namespace {

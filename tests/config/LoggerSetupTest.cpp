@@ -1,4 +1,4 @@
-#include "config/LoggerSetup.h"
+#include "core/config/LoggerSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/SetupChecks.h"
+#include "core/config/SetupChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Callbacks.h"
+#include "core/app/Callbacks.h"
 #include "link/LinkFixture.h"
 
 namespace quilm::testing {

@@ -1,12 +1,12 @@
 // Appending records to a recording, without a program around it.
-#include "device/Recording.h"
+#include "model/device/Recording.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "device/Catalogue.h"
+#include "model/device/Catalogue.h"
 
 namespace quilm {
 namespace {

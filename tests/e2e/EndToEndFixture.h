@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/ui/qt/QtUi.h"
-#include "device/Catalogue.h"
-#include "device/RecordStore.h"
-#include "link/serial/qt/QtSerial.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/link/serial/QtSerial.h"
 
 namespace quilm::e2e {
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "clock/Clock.h"
 #include "e2e/EndToEndFixture.h"
+#include "model/clock/Clock.h"
 
 namespace quilm {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/DataFileFormat.h"
+#include "model/files/DataFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
 
 namespace quilm::datafile {
 namespace {

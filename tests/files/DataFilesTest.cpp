@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "SimLogger.h"
-#include "app/Callbacks.h"
+#include "core/app/Callbacks.h"
+#include "core/views/DisplayControls.h"
 #include "link/LinkFixture.h"
-#include "views/DisplayControls.h"
 
 namespace quilm {
 namespace {

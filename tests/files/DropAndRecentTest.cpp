@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/DesktopSettings.h"
-#include "app/PanelState.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
-#include "local/Ini.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/DesktopSettings.h"
+#include "core/app/PanelState.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

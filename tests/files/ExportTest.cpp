@@ -1,4 +1,4 @@
-#include "files/Export.h"
+#include "core/files/Export.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/Callbacks.h"
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
-#include "files/DataFileFormat.h"
+#include "core/app/Callbacks.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
+#include "model/files/DataFileFormat.h"
 #include "support/AppFixture.h"
 #include "support/CsvReader.h"
 

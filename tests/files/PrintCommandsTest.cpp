@@ -8,12 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/ui/MemoryUi.h"
-#include "device/RecordStore.h"
-#include "files/Printing.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/files/Printing.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm {
 namespace {

@@ -1,5 +1,5 @@
-#include "files/DataFiles.h"
-#include "files/Profiles.h"
+#include "core/files/DataFiles.h"
+#include "core/files/Profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

@@ -1,6 +1,6 @@
 // The report's texts: the range typed at the prompt, the title lines, the column titles of
 // each model, the value cells and the record lines, and that the columns line up.
-#include "files/PrtTable.h"
+#include "model/files/PrtTable.h"
 
 #include <climits>
 #include <cstdint>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
-#include "device/RecordStore.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm::report {
 namespace {

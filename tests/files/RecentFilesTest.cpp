@@ -1,11 +1,11 @@
-#include "files/RecentFiles.h"
+#include "model/files/RecentFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

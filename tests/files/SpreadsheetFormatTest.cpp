@@ -1,4 +1,4 @@
-#include "files/SpreadsheetFormat.h"
+#include "model/files/SpreadsheetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
 #include "support/CsvReader.h"
 
 namespace quilm::spreadsheet {

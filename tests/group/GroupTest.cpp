@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Callbacks.h"
-#include "clock/Clock.h"
+#include "core/app/Callbacks.h"
+#include "model/clock/Clock.h"
 #include "support/AppFixture.h"
 
 namespace quilm {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Paths.h"
+#include "core/app/Paths.h"
 
 namespace quilm {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "clock/Clock.h"
 #include "link/LinkFixture.h"
+#include "model/clock/Clock.h"
 
 namespace quilm {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/PortSettings.h"
+#include "core/link/PortSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Callbacks.h"
-#include "app/Startup.h"
+#include "core/app/Callbacks.h"
+#include "core/app/Startup.h"
 #include "link/LinkFixture.h"
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

@@ -1,12 +1,12 @@
 // The reply parser on its own: lines in, typed replies out, no program around it.
-#include "link/Reply.h"
+#include "model/link/Reply.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "device/Catalogue.h"
+#include "model/device/Catalogue.h"
 
 namespace quilm {
 namespace {

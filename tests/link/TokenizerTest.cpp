@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/Tokenizer.h"
+#include "model/link/Tokenizer.h"
 
 namespace quilm {
 namespace {

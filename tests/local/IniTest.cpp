@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

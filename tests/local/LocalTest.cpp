@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
-#include "local/Ini.h"
-#include "local/Local.h"
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/local/Local.h"
+#include "model/clock/PcClock.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

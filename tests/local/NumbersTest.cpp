@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "local/Numbers.h"
+#include "model/local/Numbers.h"
 
 namespace quilm {
 namespace {

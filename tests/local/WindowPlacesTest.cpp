@@ -1,4 +1,4 @@
-#include "local/WindowPlaces.h"
+#include "model/local/WindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 namespace {

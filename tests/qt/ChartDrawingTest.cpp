@@ -23,11 +23,11 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "app/ui/qt/ColumnEnvelope.h"
-#include "app/ui/qt/MarkStamps.h"
-#include "app/ui/qt/QtChart.h"
-#include "app/ui/qt/QtWidgets.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/ColumnEnvelope.h"
+#include "qt/app/ui/MarkStamps.h"
+#include "qt/app/ui/QtChart.h"
+#include "qt/app/ui/QtWidgets.h"
 
 namespace quilm {
 namespace {

@@ -22,13 +22,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/DesktopSettings.h"
-#include "app/ui/qt/QtUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/DesktopSettings.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

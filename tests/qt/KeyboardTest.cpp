@@ -19,19 +19,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/ui/qt/QtChart.h"
-#include "app/ui/qt/QtUi.h"
-#include "app/ui/qt/WindowBuilder.h"
-#include "clock/PcClock.h"
-#include "files/DataFileFormat.h"
-#include "files/DataFiles.h"
-#include "group/Group.h"
-#include "link/serial/FakeSerial.h"
-#include "local/Local.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/files/DataFiles.h"
+#include "core/group/Group.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/local/Local.h"
+#include "core/views/Chart.h"
+#include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
 #include "qt/QtTestSupport.h"
-#include "views/Chart.h"
+#include "qt/app/ui/QtChart.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/app/ui/WindowBuilder.h"
 
 namespace quilm {
 namespace {

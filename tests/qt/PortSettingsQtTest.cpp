@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/ui/qt/QtUi.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "core/link/serial/FakeSerial.h"
 #include "e2e/EndToEndFixture.h"
-#include "link/serial/FakeSerial.h"
-#include "link/serial/qt/QtSerial.h"
-#include "local/Ini.h"
+#include "model/local/Ini.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/link/serial/QtSerial.h"
 
 namespace quilm {
 namespace {

@@ -27,12 +27,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/Callbacks.h"
-#include "app/ui/qt/QtUi.h"
-#include "device/RecordStore.h"
-#include "files/DataFileFormat.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/device/RecordStore.h"
+#include "model/files/DataFileFormat.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "link/serial/qt/QtSerial.h"
 #include "qt/QtTestSupport.h"
+#include "qt/link/serial/QtSerial.h"
 
 namespace quilm::test {
 

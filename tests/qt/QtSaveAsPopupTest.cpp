@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ui/qt/QtUi.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

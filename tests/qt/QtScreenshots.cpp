@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/ui/qt/QtUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
-#include "local/Local.h"
+#include "core/app/App.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/local/Local.h"
+#include "model/clock/PcClock.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm {
 namespace {

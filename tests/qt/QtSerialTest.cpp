@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/qt/CallbackGate.h"
-#include "link/serial/qt/PortMap.h"
-#include "link/serial/qt/QtSerial.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/CallbackGate.h"
+#include "qt/link/serial/PortMap.h"
+#include "qt/link/serial/QtSerial.h"
 
 namespace quilm {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/Controls.h"
-#include "app/ui/qt/QtUi.h"
+#include "core/app/ui/Controls.h"
+#include "qt/app/ui/QtUi.h"
 
 namespace quilm::test {
 

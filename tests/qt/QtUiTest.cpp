@@ -23,11 +23,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/ui/MemoryUi.h"
-#include "app/ui/qt/QtChart.h"
-#include "app/ui/qt/QtUi.h"
-#include "app/ui/qt/QtWidgets.h"
+#include "core/app/ui/MemoryUi.h"
 #include "qt/QtTestSupport.h"
+#include "qt/app/ui/QtChart.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/app/ui/QtWidgets.h"
 
 namespace quilm {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/Link.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/Link.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"
 

@@ -11,8 +11,8 @@
 
 #include <cctype>
 
-#include "link/serial/FakeSerial.h"
-#include "link/serial/TranscriptSerial.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/TranscriptSerial.h"
 
 namespace quilm {
 namespace {

@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
-#include "sensor/Sensor.h"
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
+#include "model/sensor/Sensor.h"
 
 namespace quilm {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
-#include "sensor/Sensor.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
+#include "model/sensor/Sensor.h"
 
 namespace quilm::sim {
 namespace {

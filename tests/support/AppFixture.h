@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "app/App.h"
-#include "app/ui/MemoryUi.h"
-#include "clock/PcClock.h"
-#include "link/serial/FakeSerial.h"
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "clock/Clock.h"
+#include "model/clock/Clock.h"
 #include "support/AppFixture.h"
 
 namespace quilm {

@@ -1,11 +1,11 @@
 // The series a chart draws, computed from a bare record store.
-#include "views/ChartSeries.h"
+#include "model/views/ChartSeries.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "device/Catalogue.h"
+#include "model/device/Catalogue.h"
 
 namespace quilm {
 namespace {

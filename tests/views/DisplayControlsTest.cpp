@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/views/DisplayControls.h"
 #include "views/ChartFixture.h"
-#include "views/DisplayControls.h"
 
 namespace quilm {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Callbacks.h"
+#include "core/app/Callbacks.h"
+#include "core/views/StatisticWindow.h"
 #include "views/ChartFixture.h"
-#include "views/StatisticWindow.h"
 
 namespace quilm {
 namespace {

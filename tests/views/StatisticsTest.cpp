@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "views/Statistics.h"
+#include "model/views/Statistics.h"
 
 namespace quilm {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "views/TablePage.h"
+#include "model/views/TablePage.h"
 
 namespace quilm {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Callbacks.h"
+#include "core/app/Callbacks.h"
+#include "core/views/Table.h"
 #include "views/ChartFixture.h"
-#include "views/Table.h"
 
 namespace quilm {
 namespace {

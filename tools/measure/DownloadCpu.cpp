@@ -23,12 +23,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/App.h"
-#include "app/Startup.h"
-#include "app/ui/Controls.h"
-#include "app/ui/qt/QtUi.h"
-#include "clock/Clock.h"
-#include "link/serial/qt/QtSerial.h"
+#include "core/app/App.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/Controls.h"
+#include "model/clock/Clock.h"
+#include "qt/app/ui/QtUi.h"
+#include "qt/link/serial/QtSerial.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "SimLogger.h"
 #include "SimSupport.h"
-#include "clock/Clock.h"
-#include "device/Catalogue.h"
-#include "sensor/Sensor.h"
+#include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
+#include "model/sensor/Sensor.h"
 
 namespace quilm::sim {
 

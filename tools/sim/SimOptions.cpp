@@ -7,7 +7,7 @@
 
 #include "SimOptions.h"
 #include "SimSupport.h"
-#include "device/Catalogue.h"
+#include "model/device/Catalogue.h"
 
 namespace quilm::sim {
 

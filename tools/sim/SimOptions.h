@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "clock/PcClock.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm::sim {
 

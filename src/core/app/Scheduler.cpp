@@ -1,0 +1,229 @@
+#include "core/app/Scheduler.h"
+
+#include "core/app/App.h"
+#include "model/clock/Clock.h"
+
+namespace quilm {
+
+namespace {
+
+// The repeated warnings show when the tick count modulo 16 reaches this.
+constexpr int kWarningPhase = 3;
+constexpr int kWarningPeriod = 16;
+// The end-of-download drain reads what is queued; a queue that refills faster than it is
+// read must not keep the timer callback forever.
+constexpr int kDrainLinesMax = 20000;
+
+bool anySettingRequest(const LinkState& link) {
+  return link.keySetId || link.keyClock || link.keySetAlarm || link.keySetting || link.keyTempCali;
+}
+
+}  // namespace
+
+void showClock(App& app) {
+  const std::string date = dateStr(app.clock, app.local.dateOrder);
+  const std::string time = timeStr(app.clock);
+  app.ui.setText(Ctl::MonitorDate, date);
+  app.ui.setText(Ctl::MonitorTime, time);
+  if (app.win.idSetLogger >= 0 && (app.link.gFlag & kFlagClockFollowsPc)) {
+    app.ui.setText(Ctl::SetLoggerClockDate, date);
+    app.ui.setText(Ctl::SetLoggerClockTime, time);
+  }
+}
+
+namespace {
+
+// The outstanding command has had its five ticks.
+void closeCommand(App& app) {
+  LinkState& link = app.link;
+  const char command = link.sendCmdChar;
+  if (link.fCmdFail && command != 't') {
+    // A setting command went unanswered: the link may be stuck, start it afresh.
+    if (link.gFlag & kFlagIdentified) sendWarnMessage(app, app.tx.warn[16]);
+    link.keyStart = 0;
+    app.serial.close(app.port.portNo);
+    openLinkPort(app);  // a failed re-open shows nothing
+  }
+  if (link.setLoggerStep) {
+    if (link.fCmdFail) {
+      link.setLoggerStep = 0;
+      link.keySetting = 0;
+      // A calibration exchange that went unanswered is dropped whole: its read-back
+      // would only compare against a write that never arrived, and a late reply must
+      // not open the calibration window after the user was told it failed.
+      link.keyTempCali = kCaliIdle;
+      app.ui.messagePopup(app.tx.warn[9], app.tx.warn[16]);
+    } else {
+      if (command != 'A') link.setLoggerStep = 0;  // 'S' follows 'A'
+      if (command == 'S') app.ui.hidePanel(app.win.idSetLogger);
+    }
+  }
+  link.cmdRecvCnt = 0;
+  link.sendCmdChar = 0;
+}
+
+void chooseNextCommand(App& app) {
+  LinkState& link = app.link;
+  link.cmdRecvCnt = 0;
+  if (link.keyEnd) {
+    linkEventHandler(app, 'k');
+  } else if (!(link.gFlag & kFlagIdentified)) {
+    linkEventHandler(app, 'n');
+  } else if (!(link.gFlag & kFlagStatus)) {
+    linkEventHandler(app, 's');
+  } else if (!(link.gFlag & kFlagLockQuerySent)) {
+    linkEventHandler(app, 't');
+    link.gFlag |= kFlagLockQuerySent;
+  } else if (!(link.gFlag & kFlagControlsSet)) {
+    // The logger did not answer the setup-lock query.
+    if (hasAbility(app.dev.currDeviceId, kLockedWhenSilent)) {
+      SetLoggerDisable(app);
+    } else {
+      SetLoggerEnable(app);
+    }
+    link.gFlag |= kFlagControlsSet;
+  } else if (link.keyStart) {
+    linkEventHandler(app, 'k');
+  } else if (anySettingRequest(link)) {
+    link.setLoggerStep = 1;
+    linkEventHandler(app, 'k');
+    if (link.sendCmdChar) {
+      link.fCmdFail = 1;
+    } else {
+      // Nothing had a form for this model: no exchange to wait for, nothing failed.
+      link.setLoggerStep = 0;
+    }
+  }
+}
+
+void finishDownload(App& app) {
+  const int port = app.port.portNo;
+  for (int lines = 0; lines < kDrainLinesMax && app.serial.inQueueLength(port) > 0; ++lines) {
+    const int before = app.serial.inQueueLength(port);
+    if (readReplyLine(app, port) > 0) analysisComPortData(app);
+    if (app.serial.inQueueLength(port) >= before) break;  // the read took nothing
+  }
+  updateAllPoint(app);
+  app.link.fDownloadNow = 0;
+  app.link.keyEnd = 0;
+}
+
+// The logger's device vanished (cable pulled, logger switched off): forget it, so that
+// identification starts again and reopens the port once the device is back. A running
+// download ends through its silence count as usual.
+void forgetVanishedLogger(App& app) {
+  if (!app.serial.takeHangUp(app.port.portNo)) return;
+  app.link.gFlag &= kMaskIdentifyAgain;
+  app.link.sendCmdChar = 0;
+  app.link.cmdRecvCnt = 0;
+  SetLoggerDisable(app);
+  app.ui.setText(Ctl::MonitorId, "ID=");
+  sendWarnMessage(app, app.tx.warn[2]);
+}
+
+void tick(App& app) {
+  LinkState& link = app.link;
+  showClock(app);
+  forgetVanishedLogger(app);
+
+  if (link.sendCmdChar != 0) {
+    if (++link.cmdRecvCnt >= kCommandTicks) closeCommand(app);
+  } else {
+    chooseNextCommand(app);
+  }
+
+  if (link.fDownloadNow && link.fRecvD == 0) {
+    finishDownload(app);
+  }
+  if (link.fDownloadNow && link.fRecvD > 0) --link.fRecvD;
+  if (link.fEndCnt > 0) {
+    --link.fEndCnt;
+  } else {
+    link.keyEnd = 0;
+  }
+}
+
+}  // namespace
+
+int timeTickCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::TimerTick) tick(app);
+  LinkState& link = app.link;
+  ++link.ticks;
+  if (link.ticks % kWarningPeriod == kWarningPhase) {
+    if (!(link.gFlag & kFlagIdentified)) sendWarnMessage(app, app.tx.warn[2]);
+    if (link.gFlag & kFlagUnsaved) sendWarnMessage(app, app.tx.warn[3]);
+  }
+  return 0;
+}
+
+void linkEventHandler(App& app, char code) {
+  LinkState& link = app.link;
+  char command = 0;
+  switch (code) {
+    case 'n':
+      command = 'I';
+      break;
+    case 's':
+      command = 'M';
+      break;
+    case 't':
+      command = 't';
+      break;
+    case 'k':
+      if (link.keyEnd) {
+        command = 'Q';  // keyEnd stays: the stop is repeated until fEndCnt runs out
+      } else if (link.keyStart) {
+        command = 'D';
+        link.keyStart = 0;
+      } else if (link.keySetId) {
+        command = 'J';
+        link.keySetId = 0;
+      } else if (link.keyClock) {
+        command = 'C';
+        link.keyClock = 0;
+      } else if (link.keySetAlarm) {
+        command = 'A';
+        link.keySetAlarm = 0;
+      } else if (link.keySetting) {
+        command = 'S';
+        link.keySetting = 0;
+      } else if (link.keyTempCali == kCaliWriteAsked) {
+        command = 'R';
+        link.keyTempCali = kCaliWritten;
+      } else if (link.keyTempCali == kCaliWritten) {
+        command = 'r';
+        link.keyTempCali = kCaliIdle;
+      } else if (link.keyTempCali == kCaliReadAsked) {
+        command = 'r';
+        link.keyTempCali = kCaliReadSent;
+      }
+      break;
+    default:
+      break;
+  }
+  if (command == 0) return;
+  if (sendCommand(app, command)) {
+    link.sendCmdChar = command;
+  } else if (command == 'R') {
+    // No calibration form for this model: reading back a write that never happened would
+    // only report a mismatch, so the whole calibration request is dropped.
+    link.keyTempCali = kCaliIdle;
+  }
+}
+
+void sendUserMessage(App& app, std::string_view text) {
+  app.ui.setTextColor(Ctl::MonitorMessage, kColorMessage);
+  app.ui.setText(Ctl::MonitorMessage, text);
+}
+
+void sendWarnMessage(App& app, std::string_view text) {
+  app.ui.setTextColor(Ctl::MonitorMessage, kColorWarning);
+  app.ui.setText(Ctl::MonitorMessage, text);
+}
+
+void showFocusHint(App& app, const UiEvent& event, std::string_view text) {
+  if (event.event == Event::GotFocus) sendUserMessage(app, text);
+  if (event.event == Event::LostFocus) sendUserMessage(app, "");
+}
+
+}  // namespace quilm

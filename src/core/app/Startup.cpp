@@ -1,0 +1,168 @@
+#include "core/app/Startup.h"
+
+#include <array>
+#include <utility>
+
+#include "core/app/App.h"
+#include "core/app/Callbacks.h"
+#include "core/app/DesktopSettings.h"
+#include "core/app/PanelState.h"
+#include "core/group/Group.h"
+#include "core/views/DisplayControls.h"
+#include "model/clock/Clock.h"
+
+namespace quilm {
+
+namespace {
+
+constexpr int kTableStartColor = 0x990000;
+
+// The port settings come from the saved state of the settings window, or the defaults.
+void recallPortSettings(App& app) {
+  fillPortSettingLists(app);
+  if (recallPanelState(app, PanelId::Setting, app.paths.quilmIni(), kSavedPortState) < 0) {
+    app.port = PortSettings{};
+    return;
+  }
+  // A list left without a selection keeps the default of its value.
+  const auto read = [&app](Ctl ctl, int& value) {
+    if (app.ui.listIndex(ctl) >= 0) value = app.ui.listValue(ctl);
+  };
+  read(Ctl::SettingPortNo, app.port.portNo);
+  read(Ctl::SettingBaudRate, app.port.baudRate);
+  read(Ctl::SettingDataBits, app.port.dataBits);
+  read(Ctl::SettingParity, app.port.parity);
+  read(Ctl::SettingStopBits, app.port.stopBits);
+}
+
+// Open, close, open, close, open: only the last open counts. The first rounds give a
+// freshly plugged USB adapter time to settle.
+int openPortAtStart(App& app) {
+  const int port = app.port.portNo;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    app.serial.open(port, app.port.line(), kLinkQueueSize, kLinkQueueSize);
+    app.serial.close(port);
+  }
+  return openLinkPort(app);
+}
+
+// Ends the event loop, asking first when downloaded data has not been saved.
+void quitAfterAsking(App& app) {
+  if ((app.link.gFlag & kFlagUnsaved) && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+    return;
+  }
+  app.ui.quit();
+}
+
+}  // namespace
+
+int runQuilm(App& app) {
+  Windows& win = app.win;
+  const std::array<std::pair<PanelId, int*>, 8> windows{{
+      {PanelId::Statistic, &win.idStatistic},
+      {PanelId::Monitor, &win.idMonitor},
+      {PanelId::Table, &win.idTable},
+      {PanelId::Monitors, &win.idMonitors},
+      {PanelId::SetLogger, &win.idSetLogger},
+      {PanelId::TempCali, &win.idTempCali},
+      {PanelId::RhCali, &win.idRhCali},
+      {PanelId::Msg, &win.idMsg},
+  }};
+  for (const auto& [panel, handle] : windows) {
+    *handle = app.ui.loadPanel(panel);
+    if (*handle < 0) return -1;
+  }
+  win.scalMenuHandle = app.ui.loadPanel(PanelId::MenuBar);
+
+  lpInit(app);
+  SetLoggerDisable(app);  // enabled once a logger has answered
+  app.ui.setText(Ctl::MonitorDate, dateStr(app.clock, app.local.dateOrder));
+  app.ui.setText(Ctl::MonitorTime, timeStr(app.clock));
+  linkInit(app);
+  getDefaultMSetting(app);
+  app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
+
+  recallDesktopSettings(app);
+  app.ui.showPanel(win.idMonitor);
+  app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  installCallbacks(app);
+  app.ui.run();
+
+  app.ui.setTimerPeriod(0);
+  storeDesktopSettings(app);
+  app.ui.discardPanel(win.idMonitor);
+  win.idMonitor = -1;
+  app.serial.close(app.port.portNo);
+  return 0;
+}
+
+void lpInit(App& app) {
+  localInit(app);
+  localized(app);
+  localMainWindow(app);
+
+  app.win.idSetting = app.ui.loadPanel(PanelId::Setting);
+  if (app.win.idSetting >= 0) {
+    recallPortSettings(app);
+    choosePortAtStart(app);
+    if (const int opened = openPortAtStart(app); opened < 0) {
+      // The language file's words cannot tell a user who lacks the device's group why.
+      app.ui.messagePopup(app.tx.warn[9],
+                          opened == kSerialNoPermission
+                              ? app.tx.warn[1] + "\n" + app.serial.errorString(opened)
+                              : app.tx.warn[1]);
+    }
+    app.ui.discardPanel(app.win.idSetting);
+    app.win.idSetting = -1;
+  }
+
+  LoggerParams& lp = app.lp;
+  lp.lpStartMode = 0;
+  lp.lpSamplePoints = 3;
+  lp.lpSampleRate = 2;
+  lp.lpUnit = app.local.defaultUnit == 1 ? 'F' : 'C';
+  app.dev.eUnit = lp.lpUnit;
+  lp.lpTmpHigh.fill(app.local.defaultHigh);
+  lp.lpTmpLow.fill(app.local.defaultLow);
+  app.dev.currDeviceId = 1;
+  app.link.keyEnd = 0;
+  app.link.keyStart = 0;
+  app.store.loggedLength = 0;
+
+  updateUnit(app, lp.lpUnit);
+  getDisplayControlSetting(app);
+
+  ValPtrInit(app.store, app.dev.currDeviceId);
+  clearLoggedData(app.store);
+
+  TableState& table = app.table;
+  table.flagOfDataTableOn = 0;
+  table.tabHi = app.local.defaultHigh;
+  table.tabLo = app.local.defaultLow;
+  table.tabColor = kTableStartColor;
+  app.ui.setNumber(Ctl::TableHigh, table.tabHi);
+  app.ui.setNumber(Ctl::TableLow, table.tabLo);
+  app.ui.setNumber(Ctl::TableColor, table.tabColor);
+}
+
+int pMonitorCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Close) quitAfterAsking(app);
+  if (event.event == Event::FilesDropped) openDroppedFiles(app, event);
+  return 0;
+}
+
+int cExitCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) quitAfterAsking(app);
+  return 0;
+}
+
+int mVersionCallback(App& app, const UiEvent& event) {
+  if (event.event == Event::RightDoubleClick) app.ui.messagePopup("VuzoRevarad", "Version 3.5.28");
+  return 0;
+}
+
+int cCmdCallback(App&, const UiEvent&) {
+  return 0;
+}
+
+}  // namespace quilm

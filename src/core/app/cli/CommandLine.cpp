@@ -1,0 +1,240 @@
+#include "core/app/cli/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace quilm::cli {
+
+namespace {
+
+constexpr std::array<int, 8> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && sameText(text.substr(text.size() - end.size()), end);
+}
+
+std::optional<Verb> verbOf(std::string_view word) {
+  if (word == "download") return Verb::Download;
+  if (word == "info") return Verb::Info;
+  if (word == "convert") return Verb::Convert;
+  if (word == "--help" || word == "-h" || word == "help") return Verb::Help;
+  if (word == "--version") return Verb::Version;
+  return std::nullopt;
+}
+
+// Which options a command takes.
+struct Accepts {
+  bool port = false;
+  bool baud = false;
+  bool out = false;
+  bool keepPartial = false;
+  bool dialect = false;
+  bool input = false;
+};
+
+Accepts acceptsOf(Verb verb) {
+  switch (verb) {
+    case Verb::Download:
+      return {.port = true, .baud = true, .out = true, .keepPartial = true, .dialect = true};
+    case Verb::Info:
+      return {.port = true, .baud = true};
+    case Verb::Convert:
+      return {.out = true, .dialect = true, .input = true};
+    default:
+      return {};
+  }
+}
+
+std::string_view verbName(Verb verb) {
+  switch (verb) {
+    case Verb::Download:
+      return "download";
+    case Verb::Info:
+      return "info";
+    case Verb::Convert:
+      return "convert";
+    default:
+      return "quilm";
+  }
+}
+
+CommandLine failed(CommandLine line, std::string why) {
+  line.error = std::move(why);
+  return line;
+}
+
+}  // namespace
+
+bool wantsCommandLine(std::span<const std::string_view> args) {
+  // The windows take no words of their own, only the window system's options ("-style"),
+  // so a misspelt command is answered as one rather than by opening the windows.
+  if (args.empty()) return false;
+  return verbOf(args.front()).has_value() || !args.front().starts_with('-');
+}
+
+std::optional<OutputKind> outputKindOf(std::string_view path) {
+  // A bare extension names no file.
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.size() <= 4) return std::nullopt;
+  if (endsWith(name, ".txt")) return OutputKind::DataFile;
+  if (endsWith(name, ".csv")) return OutputKind::Spreadsheet;
+  return std::nullopt;
+}
+
+int comPortNumber(std::string_view port) {
+  if (port.size() < 4 || port.size() > 5 || !sameText(port.substr(0, 3), "COM")) return 0;
+  int number = 0;
+  const std::string_view digits = port.substr(3);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (ec != std::errc{} || end != digits.data() + digits.size() || digits.front() == '0') return 0;
+  return number >= 1 && number <= 16 ? number : 0;
+}
+
+CommandLine parseCommandLine(std::span<const std::string_view> args) {
+  CommandLine line;
+  if (args.empty()) return line;
+  const std::optional<Verb> verb = verbOf(args.front());
+  if (!verb) return failed(line, "unknown command \"" + std::string(args.front()) + "\"");
+  line.verb = *verb;
+  if (line.verb == Verb::Help || line.verb == Verb::Version) {
+    if (args.size() > 1) return failed(line, "\"" + std::string(args[1]) + "\" is not expected");
+    return line;
+  }
+  const Accepts accepts = acceptsOf(line.verb);
+  const std::string command(verbName(line.verb));
+
+  bool portGiven = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view word = args[i];
+    std::optional<std::string_view> attached;
+    if (word.starts_with("--")) {
+      if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
+        attached = word.substr(eq + 1);
+        word = word.substr(0, eq);
+      }
+    }
+    // The value of an option: after "=" or the next word.
+    const auto value = [&](std::string_view option) -> std::optional<std::string_view> {
+      if (attached) return attached;
+      if (i + 1 >= args.size()) return std::nullopt;
+      (void)option;
+      return args[++i];
+    };
+    const auto missing = [&](std::string_view option) {
+      return failed(line, std::string(option) + " needs a value");
+    };
+    const auto notFor = [&](std::string_view option) {
+      return failed(line, command + " takes no " + std::string(option));
+    };
+
+    if (word == "--port") {
+      if (!accepts.port) return notFor(word);
+      const auto v = value(word);
+      if (!v || v->empty()) return missing(word);
+      line.port = std::string(*v);
+      portGiven = true;
+    } else if (word == "--baud") {
+      if (!accepts.baud) return notFor(word);
+      const auto v = value(word);
+      if (!v || v->empty()) return missing(word);
+      int baud = 0;
+      const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), baud);
+      if (ec != std::errc{} || end != v->data() + v->size() ||
+          std::find(kBaudRates.begin(), kBaudRates.end(), baud) == kBaudRates.end()) {
+        return failed(line, "--baud " + std::string(*v) +
+                                ": not one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                                "115200");
+      }
+      line.baud = baud;
+    } else if (word == "--out" || word == "-o") {
+      if (!accepts.out) return notFor(word);
+      const auto v = value(word);
+      if (!v || v->empty()) return missing(word);
+      line.out = std::string(*v);
+    } else if (word == "--keep-partial") {
+      if (!accepts.keepPartial) return notFor(word);
+      if (attached) return failed(line, "--keep-partial takes no value");
+      line.keepPartial = true;
+    } else if (word == "--dialect") {
+      if (!accepts.dialect) return notFor(word);
+      const auto v = value(word);
+      if (!v || v->empty()) return missing(word);
+      if (sameText(*v, "comma")) {
+        line.dialect = spreadsheet::Dialect::CommaPoint;
+      } else if (sameText(*v, "semicolon")) {
+        line.dialect = spreadsheet::Dialect::SemicolonComma;
+      } else {
+        return failed(line, "--dialect " + std::string(*v) + ": say comma or semicolon");
+      }
+    } else if (word.starts_with("-") && word.size() > 1) {
+      return failed(line, "unknown option " + std::string(word));
+    } else if (accepts.input && line.input.empty()) {
+      line.input = std::string(word);
+    } else {
+      return failed(line, "\"" + std::string(word) + "\" is not expected");
+    }
+  }
+
+  if (accepts.port && !portGiven) return failed(line, command + " needs --port DEVICE");
+  if (accepts.input && line.input.empty()) return failed(line, "convert needs the data file");
+  if (line.verb == Verb::Convert && line.out.empty()) {
+    return failed(line, "convert needs --out FILE.csv");
+  }
+  if (!line.out.empty()) {
+    const std::optional<OutputKind> kind = outputKindOf(line.out);
+    if (!kind) return failed(line, "--out " + line.out + ": the name must end in .txt or .csv");
+    if (line.verb == Verb::Convert && *kind != OutputKind::Spreadsheet) {
+      return failed(line, "--out " + line.out + ": convert writes a spreadsheet file (.csv)");
+    }
+  }
+  return line;
+}
+
+std::string helpText() {
+  return R"(Usage:
+  quilm                      open the program's windows
+  quilm download --port DEVICE [--baud N] [--out FILE] [--keep-partial]
+                 [--dialect comma|semicolon]
+      Identify the logger, read its status and download every record. FILE ending
+      in .txt is saved as a data file (as the window saves it), .csv as a
+      spreadsheet file. Without --out the name is made of the logger's identifier
+      and the time: ID-YYYYMMDD-HHMMSS.txt in the current folder. Progress goes to
+      standard error, one summary line to standard output. Ctrl-C tells the logger
+      to stop; what arrived is saved only with --keep-partial.
+  quilm info --port DEVICE [--baud N]
+      Print the logger's identifier, model, firmware version, records stored,
+      interval, unit, start time and setup lock as "key: value" lines.
+  quilm convert FILE.txt --out FILE.csv [--dialect comma|semicolon]
+      Write a data file as a spreadsheet file.
+  quilm --help | --version | --paths
+
+DEVICE is a device such as /dev/ttyUSB0, or COM1..COM16 as set in the program.
+N is the line speed, 9600 unless given. Spreadsheet files are UTF-8 with a byte-order
+mark; the dialect "comma" separates fields with commas and writes decimal points,
+"semicolon" separates with semicolons and writes decimal commas. Without --dialect
+the desktop's locale decides.
+
+Exit codes:
+  0    done
+  2    bad arguments
+  3    no logger answered
+  4    download incomplete: what arrived was saved all the same (also Ctrl-C
+       with --keep-partial)
+  5    the output file could not be written
+  6    the port could not be opened
+  7    the input file could not be read
+  130  interrupted by Ctrl-C, nothing saved
+)";
+}
+
+}  // namespace quilm::cli

@@ -1,0 +1,62 @@
+// The command line: downloading and converting from a script, without windows.
+//
+// Parsing is plain C++ on the argument words so that every rule can be tested without a
+// port or a process; the runs themselves are in CommandRuns.h.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/files/SpreadsheetFormat.h"
+
+namespace quilm::cli {
+
+enum class Verb {
+  Window,    // no command: the program opens its windows
+  Help,      // --help
+  Version,   // --version
+  Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
+  Info,      // info --port DEVICE [--baud N]
+  Convert,   // convert FILE --out FILE.csv [--dialect D]
+};
+
+// Process exit codes; scripts test them, so they never change meaning.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitNoLogger = 3;       // the port opened, no logger answered
+inline constexpr int kExitIncomplete = 4;     // fewer records than the logger holds
+inline constexpr int kExitNotWritten = 5;     // the output file could not be written
+inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
+inline constexpr int kExitNotRead = 7;        // the input file could not be read
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
+
+enum class OutputKind { DataFile, Spreadsheet };
+
+inline constexpr int kDefaultBaud = 9600;
+
+struct CommandLine {
+  Verb verb = Verb::Window;
+  std::string port;  // a device path, or COM1..COM16 by the program's port rules
+  int baud = kDefaultBaud;
+  std::string input;  // convert: the data file
+  std::string out;    // empty for download: a name is made from the logger
+  bool keepPartial = false;
+  std::optional<spreadsheet::Dialect> dialect;  // empty: the desktop's locale decides
+  std::string error;  // not empty: the arguments are bad, and this says why
+};
+
+// Whether the words (without the program's name) ask for a command rather than windows:
+// one of ours, or any first word that is no option.
+bool wantsCommandLine(std::span<const std::string_view> args);
+CommandLine parseCommandLine(std::span<const std::string_view> args);
+
+// The output kind a file name asks for by its extension (.txt or .csv, any case).
+std::optional<OutputKind> outputKindOf(std::string_view path);
+// 1..16 for "COM1".."COM16" (any case); 0 for anything else, which names a device.
+int comPortNumber(std::string_view port);
+
+std::string helpText();
+
+}  // namespace quilm::cli

@@ -1,0 +1,292 @@
+#include "core/config/LoggerSetup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/app/App.h"
+#include "core/config/SetupChecks.h"
+#include "core/files/Profiles.h"
+#include "model/clock/Clock.h"
+
+namespace quilm {
+
+namespace {
+
+// The buttons that make the logger write something, on the setup window and the main one.
+void dimLoggerWrites(App& app, bool dimmed) {
+  Ui& ui = app.ui;
+  if (dimmed || !hasAbility(app.dev.currDeviceId, kNoSetupButton)) {
+    ui.setDimmed(Ctl::MonitorLoggerSetup, dimmed);
+  }
+  ui.setDimmed(Ctl::SetLoggerOk, dimmed);
+  ui.setDimmed(Ctl::SetLoggerClockOk, dimmed);
+  ui.setDimmed(Ctl::SetLoggerIdOk, dimmed);
+  // The calibration button counts only for a model that can be calibrated.
+  if (!ui.dimmed(Ctl::SetLoggerCaliTitle)) ui.setDimmed(Ctl::SetLoggerCali, dimmed);
+}
+
+std::string_view startModeWord(const Texts& tx, int code) {
+  switch (code) {
+    case 0:
+      return tx.wStartMode0;
+    case 1:
+      return tx.wStartMode1;
+    case 2:
+      return tx.wStartMode2;
+    case 3:
+      return tx.wStartMode3;
+    case 4:
+      return tx.wStartMode4;
+    case 20:
+      return tx.wStartMode20;
+    default:
+      return {};
+  }
+}
+
+std::string_view channelWord(const App& app, int channel) {
+  return quilm::channelWord(app.tx, app.dev.currDeviceId, channel);
+}
+
+std::string_view unitWord(const Texts& tx, char letter) {
+  switch (letter) {
+    case 'C':
+      return tx.wUnit1;
+    case 'F':
+      return tx.wUnit2;
+    case 'c':
+      return tx.wUnit3;
+    default:
+      return tx.wUnit4;
+  }
+}
+
+std::size_t shownChannel(const App& app) {
+  return static_cast<std::size_t>(std::clamp(app.lp.currAlarmChannel, kChannelTemp, kChannelRh));
+}
+
+void showAlarmLimits(App& app) {
+  const std::size_t c = shownChannel(app);
+  app.ui.setNumber(Ctl::SetLoggerHighAlarm, app.lp.lpTmpHigh[c]);
+  app.ui.setNumber(Ctl::SetLoggerLowAlarm, app.lp.lpTmpLow[c]);
+}
+
+// The alarm fields into the limits of the channel they show. A high limit below the low
+// one lifts the low limit to it; returns whether the limits were in order.
+bool takeAlarmLimits(App& app) {
+  const std::size_t c = shownChannel(app);
+  LoggerParams& lp = app.lp;
+  lp.lpTmpHigh[c] = app.ui.number(Ctl::SetLoggerHighAlarm);
+  lp.lpTmpLow[c] = app.ui.number(Ctl::SetLoggerLowAlarm);
+  if (lp.lpTmpHigh[c] >= lp.lpTmpLow[c]) return true;
+  lp.lpTmpLow[c] = lp.lpTmpHigh[c];
+  app.ui.setNumber(Ctl::SetLoggerLowAlarm, lp.lpTmpLow[c]);
+  return false;
+}
+
+char selectedUnit(const App& app) {
+  if (app.ui.listIndex(Ctl::SetLoggerUnit) < 0) return app.lp.lpUnit;
+  return static_cast<char>(app.ui.listValue(Ctl::SetLoggerUnit));
+}
+
+int selectedChannel(const App& app) {
+  return std::clamp(app.ui.listValue(Ctl::SetLoggerAlarmChannel), kChannelTemp, kChannelRh);
+}
+
+// Only a start at a given date and time reads the date and time fields.
+void dimStartFields(App& app) {
+  const bool dated = app.lp.lpStartMode == kStartAtDate;
+  app.ui.setDimmed(Ctl::SetLoggerStartDate, !dated);
+  app.ui.setDimmed(Ctl::SetLoggerStartTime, !dated);
+}
+
+void closeWindow(App& app) {
+  app.link.gFlag &= static_cast<std::uint8_t>(~kFlagClockFollowsPc);
+  app.ui.hidePanel(app.win.idSetLogger);
+}
+
+// The bounds of the alarm fields as the fields show them: in tenths.
+double tenthsOf(float bound) {
+  return std::round(static_cast<double>(bound) * 10.0) / 10.0;
+}
+
+}  // namespace
+
+void SetLoggerEnable(App& app) {
+  dimLoggerWrites(app, false);
+}
+void SetLoggerDisable(App& app) {
+  dimLoggerWrites(app, true);
+}
+
+void updatePanelLogSetting(App& app) {
+  Ui& ui = app.ui;
+  LoggerParams& lp = app.lp;
+  const int index = app.dev.currDeviceId;
+
+  ui.clearList(Ctl::SetLoggerSamplePoints);
+  for (const SamplePointsItem& item : samplePointsItems(index))
+    ui.insertListItem(Ctl::SetLoggerSamplePoints, -1, item.label, item.code);
+
+  ui.clearList(Ctl::SetLoggerStartMode);
+  for (const int code : startModes(index))
+    ui.insertListItem(Ctl::SetLoggerStartMode, -1, startModeWord(app.tx, code), code);
+
+  ui.clearList(Ctl::SetLoggerAlarmChannel);
+  for (const int channel : alarmChannels(index))
+    ui.insertListItem(Ctl::SetLoggerAlarmChannel, -1, channelWord(app, channel), channel);
+  ui.setDimmed(Ctl::SetLoggerAlarmChannel, alarmChannelListFixed(index));
+
+  lp.lpTmpHigh.fill(app.local.defaultHigh);
+  lp.lpTmpLow.fill(app.local.defaultLow);
+
+  ui.clearList(Ctl::SetLoggerUnit);
+  for (const char letter : unitLetters(index))
+    ui.insertListItem(Ctl::SetLoggerUnit, -1, unitWord(app.tx, letter), letter);
+  const char eUnit = app.dev.eUnit;
+  ui.setListIndex(Ctl::SetLoggerUnit, eUnit == 'F' || eUnit == 'f' ? 1 : 0);
+
+  const bool humidity = hasAbility(index, kUnitPicksAlarmChannel) &&
+                        std::islower(static_cast<unsigned char>(eUnit)) != 0;
+  lp.currAlarmChannel = humidity ? kChannelRh : kChannelTemp;
+  showAlarmLimits(app);
+
+  ui.setNumber(Ctl::SetLoggerRateHour, 0);
+  ui.setNumber(Ctl::SetLoggerRateMin, 0);
+  ui.setNumber(Ctl::SetLoggerRateSec, 1);
+  ui.setText(Ctl::SetLoggerStartDate, dateStr(app.clock, app.local.dateOrder));
+  ui.setText(Ctl::SetLoggerStartTime, timeStr(app.clock));
+
+  // A locked logger keeps every write button disabled, the calibration one too.
+  const bool calibratable =
+      hasAbility(index, kTempCalibration) || hasAbility(index, kRhCalibration);
+  ui.setDimmed(Ctl::SetLoggerCaliTitle, !calibratable);
+  ui.setDimmed(Ctl::SetLoggerCali, !calibratable || ui.dimmed(Ctl::SetLoggerOk));
+}
+
+void ChangeLogSetAlarmRange(App& app) {
+  Ui& ui = app.ui;
+  const int slot = alarmRangeSlot(ui.dimmed(Ctl::SetLoggerAlarmChannel), selectedUnit(app),
+                                  ui.listValue(Ctl::SetLoggerAlarmChannel));
+  const auto s = static_cast<std::size_t>(slot);
+  const double lowest = tenthsOf(LimitMinVal.at(s));
+  const double highest = tenthsOf(LimitMaxVal.at(s));
+  ui.setRange(Ctl::SetLoggerHighAlarm, lowest, highest);
+  ui.setRange(Ctl::SetLoggerLowAlarm, lowest, highest);
+}
+
+int cSetLoggerCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::Commit) return 0;
+  Ui& ui = app.ui;
+  localLoggerSetWindow(app);
+  updatePanelLogSetting(app);
+  RecallLogSetting(app);
+
+  for (const Ctl field : {Ctl::SetLoggerStartDate, Ctl::SetLoggerStartTime, Ctl::SetLoggerClockDate,
+                          Ctl::SetLoggerClockTime, Ctl::SetLoggerId}) {
+    ui.setMaxLength(field, kFieldTextMax);
+  }
+  ui.setText(Ctl::SetLoggerClockDate, dateStr(app.clock, app.local.dateOrder));
+  ui.setText(Ctl::SetLoggerClockTime, timeStr(app.clock));
+  ui.setText(Ctl::SetLoggerId, fieldText(app.dev.eId));
+  // Edits left unsent when the window was last closed are gone: nothing is marked.
+  for (const Ctl field : {Ctl::SetLoggerClockDate, Ctl::SetLoggerClockTime, Ctl::SetLoggerId})
+    ui.setBackColor(field, kColorField);
+
+  app.lp.lpStartMode = ui.listValue(Ctl::SetLoggerStartMode);
+  dimStartFields(app);
+  ChangeLogSetAlarmRange(app);
+  ui.showPanel(app.win.idSetLogger);
+  app.link.gFlag |= kFlagClockFollowsPc;
+  return 0;
+}
+
+int sStartModeCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::ValueChanged) return 0;
+  app.lp.lpStartMode = app.ui.listValue(Ctl::SetLoggerStartMode);
+  dimStartFields(app);
+  return 0;
+}
+
+int sAlarmChannelCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::ValueChanged) return 0;
+  if (takeAlarmLimits(app)) {
+    ChangeLogSetAlarmRange(app);
+    app.lp.currAlarmChannel = selectedChannel(app);
+    showAlarmLimits(app);
+  } else {
+    app.ui.setListValue(Ctl::SetLoggerAlarmChannel, app.lp.currAlarmChannel);
+    app.ui.messagePopup(app.tx.warn[11], app.tx.warn[14]);
+  }
+  return 0;
+}
+
+int sUnitCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::ValueChanged) return 0;
+  app.lp.lpUnit = selectedUnit(app);
+  if (!hasAbility(app.dev.currDeviceId, kUnitPicksAlarmChannel)) return 0;
+  // The unit doubles as the alarm channel; the numbers stay as typed, unconverted.
+  takeAlarmLimits(app);
+  ChangeLogSetAlarmRange(app);
+  app.lp.currAlarmChannel = app.lp.lpUnit >= 'a' ? kChannelRh : kChannelTemp;
+  showAlarmLimits(app);
+  return 0;
+}
+
+int cOkLogCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::Commit) return 0;
+  Ui& ui = app.ui;
+  LoggerParams& lp = app.lp;
+  const auto refuse = [&app](int warning) {
+    app.ui.messagePopup(app.tx.warn[11], app.tx.warn[static_cast<std::size_t>(warning)]);
+    return 0;
+  };
+
+  lp.lpSamplePoints = ui.listValue(Ctl::SetLoggerSamplePoints);
+  const std::int64_t rate =
+      sampleRateSeconds(ui.number(Ctl::SetLoggerRateHour), ui.number(Ctl::SetLoggerRateMin),
+                        ui.number(Ctl::SetLoggerRateSec));
+  if (!sampleRateValid(rate)) return refuse(18);
+  lp.lpSampleRate = static_cast<std::int32_t>(rate);
+
+  lp.lpStartMode = ui.listValue(Ctl::SetLoggerStartMode);
+  if (lp.lpStartMode == kStartAtDate) {
+    lp.lpDate = fieldText(ui.text(Ctl::SetLoggerStartDate));
+    lp.lpTime = fieldText(ui.text(Ctl::SetLoggerStartTime));
+    std::uint32_t start = 0;
+    const int warning = dateTimeWarning(rtc2CRtc(lp.lpDate, lp.lpTime, app.local.dateOrder, start));
+    if (warning != 0) return refuse(warning);
+    lp.lpSchedule = start;
+  } else {
+    lp.lpSchedule = static_cast<std::uint32_t>(lp.lpStartMode);
+  }
+
+  if (!takeAlarmLimits(app)) return refuse(14);
+  lp.lpUnit = selectedUnit(app);
+  convertLimits(app.dev.currDeviceId, lp.lpUnit, lp.lpTmpHigh, lp.lpTmpLow, lp.lpHighLimit,
+                lp.lpLowLimit);
+
+  app.link.keySetAlarm = 1;
+  app.link.keySetting = 1;
+  SaveLogSetting2File(app);
+  app.link.gFlag &= static_cast<std::uint8_t>(~kFlagClockFollowsPc);
+  return 0;
+}
+
+int cCancelLogCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) closeWindow(app);
+  return 0;
+}
+
+int cLogExitCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) closeWindow(app);
+  return 0;
+}
+
+int pSetLoggerCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Close) closeWindow(app);
+  return 0;
+}
+
+}  // namespace quilm

@@ -1,0 +1,92 @@
+#include "core/device/DeviceMode.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/app/App.h"
+#include "core/views/DisplayControls.h"
+
+namespace quilm {
+
+int chkDeviceMode(App& app, std::string& name) {
+  const int index = recogniseModel(app.dev, name);
+
+  app.ui.setMenuChecked(Ctl::MenuScaleTemp, false);
+  app.ui.setMenuChecked(Ctl::MenuScaleTemp2, false);
+  app.ui.setMenuChecked(Ctl::MenuScaleAll, false);
+  app.ui.setMenuChecked(Ctl::MenuScaleAll, true);
+  return index;
+}
+
+void updateDeviceName(App& app) {
+  chkDeviceMode(app, app.dev.eDeviceName);
+  updatePanelMonitor(app);
+}
+
+void updateId(App& app) {
+  app.link.gFlag |= kFlagIdentified;
+  // The read-out holds at most 15 characters.
+  std::string text = "ID=" + app.dev.eId;
+  if (text.size() > 15) text.resize(15);
+  app.ui.setText(Ctl::MonitorId, text);
+  sendUserMessage(app, app.tx.msg[1]);
+}
+
+void updateSchedule(App& app) {
+  DeviceState& dev = app.dev;
+  app.link.gFlag |= kFlagStatus;
+  const int rate = dev.eSampleRate;
+  const int hours = rate / 3600;
+  const int minutes = (rate % 3600) / 60;
+  const int seconds = (rate % 3600) % 60;
+
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "=%02d:%02d:%02d", hours, minutes, seconds);
+  std::string line = std::to_string(dev.eLength);
+  line += ' ';
+  line += app.tx.wRecords;
+  line += ", ";
+  line += app.tx.wRate;
+  line += numbers;
+  line += ", ";
+  line += app.tx.wUnit;
+  line += '=';
+  line += dev.eUnit;
+
+  // The line shows the count as reported; the store cannot hold more than 16000.
+  if (dev.eLength > 16000) dev.eLength = 16000;
+  app.ui.setText(Ctl::MonitorStatus, line);
+  dev.eUnit = static_cast<char>(std::toupper(static_cast<unsigned char>(dev.eUnit)));
+  sendUserMessage(app, app.tx.msg[2]);
+}
+
+void updateUnit(App& app, char unit) {
+  std::string_view axisName = "Temp.";
+  std::string_view degree = "  ";
+  if (unit == 'F' || unit == 'f') {
+    axisName = app.tx.wTempF;
+    degree = app.tx.wDegree[1];
+  } else if (unit == 'C' || unit == 'c') {
+    axisName = app.tx.wTempC;
+    degree = app.tx.wDegree[0];
+  }
+  app.ui.setAxisName(Ctl::MonitorChart, Axis::Left, axisName);
+  app.ui.setLabel(Ctl::StatCursorX1, degree);
+  app.ui.setLabel(Ctl::StatCursorX2, degree);
+}
+
+std::string whoAreYou(App& app) {
+  std::string title = app.tx.wStatistic;
+  if (!app.dev.eId.empty()) {
+    title += ": ID= ";
+    title += app.dev.eId;
+  } else {
+    title += ": FILE= ";
+    title += FileNamePrintOut(app.files.fileName);
+  }
+  // The title buffer holds 79 characters.
+  if (title.size() > 79) title.resize(79);
+  return title;
+}
+
+}  // namespace quilm

@@ -1,0 +1,63 @@
+// Saving the records in memory as a data file and opening one again; and what the group
+// window shares of it: the start folder of the file dialogs, reading a file whole, and
+// the words that say what a reading left out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/files/DataFileFormat.h"
+
+namespace quilm {
+
+// The shortened display form of a path, as the statistics title, the report and the group
+// window show a file.
+using datafile::FileNamePrintOut;
+
+struct App;
+struct UiEvent;
+
+struct FileState {
+  std::string fileName;  // path of the last data file chosen in a file dialog
+  // The data files last opened or saved, most recent first.
+  std::vector<std::string> recentFiles;
+  bool desktopNotSavedShown = false;  // the failure to store them was reported this run
+};
+
+int cSaveFileCallBack(App& app, const UiEvent& event);
+int cRetrieveFileCallBack(App& app, const UiEvent& event);
+// Everything the open command does after its dialog: reads `path` whole, and only then
+// replaces the records in memory and refreshes the main window. False, with a box saying
+// why, when the file cannot be read or is refused; nothing has changed then.
+bool openDataFile(App& app, const std::string& path);
+// The open command for a path it did not ask for (a drop, a recent file): asks, as the
+// command does, before unsaved records are replaced, then opens.
+bool openFileInPlaceOfRecords(App& app, const std::string& path);
+// Files dropped on the main window: the first is opened as above; the others are left,
+// and the message line says so.
+void openDroppedFiles(App& app, const UiEvent& event);
+
+// The folder a file dialog starts in: `preferred` (a preference path) when it is a
+// folder on this machine, else the user's home folder.
+std::string dialogFolder(std::string_view preferred);
+
+// Writes `bytes` to `path` so that the path holds either its old content or all of the
+// new: written beside it, flushed to the disk and moved over it. Returns "" or why not.
+std::string writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// A data file's bytes. Returns "" or why the file cannot be read; a reading that fails
+// midway is a failure, never a shorter file.
+std::string readWholeFile(const std::string& path, std::string& bytes);
+
+// Why a catalogue index of a file was refused, for a message box.
+std::string refusedIndexText(const App& app, const datafile::DataFileRead& read);
+
+// What a reading left out or guessed, in words for the message line; "" for a clean file.
+std::string readingNotes(const App& app, const datafile::DataFileRead& read);
+
+// "<word>: <n> <points>." — the progress text of saving and reading.
+std::string pointsText(const App& app, std::string_view word, std::int64_t count);
+
+}  // namespace quilm

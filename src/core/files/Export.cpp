@@ -1,0 +1,95 @@
+#include "core/files/Export.h"
+
+#include "core/files/DataFiles.h"
+
+#include <array>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/app/App.h"
+#include "model/clock/Clock.h"
+
+namespace quilm {
+
+namespace {
+
+// The dialect the desktop's numbers are written in: the process runs under the desktop's
+// locale (the Qt run-time sets it from the environment at start).
+spreadsheet::Dialect desktopDialect() {
+  const std::lconv* numbers = std::localeconv();
+  const char point =
+      numbers != nullptr && numbers->decimal_point != nullptr ? numbers->decimal_point[0] : '.';
+  return spreadsheet::dialectForDecimalSeparator(point);
+}
+
+}  // namespace
+
+spreadsheet::SheetHeads sheetHeads(const App& app) {
+  const Texts& tx = app.tx;
+  const spreadsheet::SheetHeads english;
+  spreadsheet::SheetHeads heads;
+  heads.record = orDefault(tx.wExportRecord, english.record);
+  heads.dateTime = orDefault(tx.wExportDateTime, english.dateTime);
+  heads.errors = orDefault(tx.wExportErrors, english.errors);
+
+  const Recording& rec = app.download;
+  const bool fahrenheit = rec.unit == 'F' || rec.unit == 'f';
+  const std::string& degree = tx.wDegree[fahrenheit ? 1 : 0];
+  const std::string unit = degree.empty() ? (fahrenheit ? "°F" : "°C") : degree;
+  const bool t1t2 = hasAbility(rec.index, kT1T2Names);
+  const std::string& t1 = t1t2 ? tx.wTemperature_KBX22 : tx.wTemperature;
+  const std::string& t2 = t1t2 ? tx.wTemperature2_KBX22 : tx.wTemperature2;
+  heads.channels[kChannelTemp] =
+      spreadsheet::channelHead(orDefault(t1, t1t2 ? "Temperature T1" : "Air temperature"), unit);
+  heads.channels[kChannelTemp2] = spreadsheet::channelHead(
+      orDefault(t2, t1t2 ? "Temperature T2" : "External temperature"), unit);
+  heads.channels[kChannelRh] = spreadsheet::channelHead(orDefault(tx.wHumidity, "Humidity"), "%RH");
+  return heads;
+}
+
+std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect) {
+  const auto rows = spreadsheet::recordRows(app.download);
+  return spreadsheet::writeSpreadsheet(sheetHeads(app), rows, app.download.index, dialect);
+}
+
+std::string dataFileText(const App& app) {
+  const auto rows = spreadsheet::recordRows(app.download);
+  return datafile::writeDataFile(spreadsheet::fileHeader(app.download, app.dev.eLength), rows,
+                                 app.local.dateOrder, dateStr(app.clock, app.local.dateOrder));
+}
+
+int cExportCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::Commit) return 0;
+  const Texts& tx = app.tx;
+  // Type 0 and 1 in the order of the dialects.
+  const std::array<std::string, 2> types{
+      orDefault(tx.wExportComma, "Spreadsheet, comma-separated, decimal point (*.csv)"),
+      orDefault(tx.wExportSemicolon, "Spreadsheet, semicolon-separated, decimal comma (*.csv)")};
+  const int offered = desktopDialect() == spreadsheet::Dialect::SemicolonComma ? 1 : 0;
+  const std::optional<Ui::SaveChoice> choice =
+      app.ui.saveAsPopup(app.local.savePath, orDefault(tx.wExport, "Export"), types, offered);
+  if (!choice || choice->path.empty()) return 0;
+  const std::string& path = choice->path;
+
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      !app.ui.confirmPopup(tx.warn[9], tx.warn[21] + " " + path + " " + tx.warn[22])) {
+    return 0;
+  }
+  const spreadsheet::Dialect dialect =
+      choice->type == 1 ? spreadsheet::Dialect::SemicolonComma : spreadsheet::Dialect::CommaPoint;
+  if (const std::string why = writeFileAtomically(path, spreadsheetText(app, dialect));
+      !why.empty()) {
+    const std::string failed =
+        orDefault(tx.wExportFailed, "The spreadsheet file could not be written:");
+    sendWarnMessage(app, failed + " " + path);
+    app.ui.messagePopup(tx.warn[6], failed + "\n" + path + "\n" + why);
+    return 0;
+  }
+  sendUserMessage(app, orDefault(tx.wExportDone, "Spreadsheet file written:") + " " + path);
+  return 0;
+}
+
+}  // namespace quilm

@@ -1,0 +1,25 @@
+// Writing the recording in memory (a download or an opened data file) for other programs:
+// the spreadsheet export of the main window, and the file forms the command line saves.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/files/SpreadsheetFormat.h"
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+// Column heads in the language of the program, for the model and unit of the recording.
+spreadsheet::SheetHeads sheetHeads(const App& app);
+// The download recording as a spreadsheet file.
+std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect);
+// The download recording as a data file, exactly as the main window saves it.
+std::string dataFileText(const App& app);
+
+// The main window's export button: asks for a file and its dialect, writes the file.
+int cExportCallBack(App& app, const UiEvent& event);
+
+}  // namespace quilm

@@ -1,0 +1,157 @@
+#include "core/files/Printing.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/App.h"
+#include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
+#include "model/files/PrtTable.h"
+
+namespace quilm {
+
+namespace {
+
+// The message line repaints while a long report prints, but not after every line.
+constexpr int kProgressRepaintEvery = 100;
+
+int panelHandle(const App& app, PanelId panel) {
+  switch (panel) {
+    case PanelId::Statistic:
+      return app.win.idStatistic;
+    case PanelId::Monitor:
+      return app.win.idMonitor;
+    case PanelId::Table:
+      return app.win.idTable;
+    case PanelId::Monitors:
+      return app.win.idMonitors;
+    case PanelId::SetLogger:
+      return app.win.idSetLogger;
+    case PanelId::TempCali:
+      return app.win.idTempCali;
+    case PanelId::RhCali:
+      return app.win.idRhCali;
+    case PanelId::Msg:
+      return app.win.idMsg;
+    case PanelId::Setting:
+      return app.win.idSetting;
+    case PanelId::MenuBar:
+      return -1;
+  }
+  return -1;
+}
+
+// The file name part of a path, without its extension.
+std::string_view fileStem(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
+}
+
+// The PDF file the print dialog suggests: named after the job, in the folder where data
+// files are saved. Characters that file systems refuse in a name become '_'.
+std::string pdfPathFor(const App& app, std::string_view title) {
+  std::string name;
+  for (const char c : title) {
+    const bool refused = static_cast<unsigned char>(c) < 0x20 ||
+                         std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    name.push_back(refused ? '_' : c);
+  }
+  name.append(".pdf");
+  return app.local.savePath.empty() ? name : joinPath(app.local.savePath, name);
+}
+
+// The box of a failed picture: the window texts' own words, then the reason.
+std::string withReason(std::string_view text, std::string_view reason) {
+  std::string out(text);
+  if (!reason.empty()) out.append(out.empty() ? "" : "\n\n").append(reason);
+  return out;
+}
+
+void printWindowPicture(App& app, int handle) {
+  // A button of a window that is not loaded cannot be pressed: nothing to print.
+  if (handle < 0) return;
+  std::string title = app.ui.panelTitle(handle);
+  if (title.empty()) title = "Quilm";
+  const int status = app.ui.printPanel(handle, PrintJob{title, pdfPathFor(app, title)});
+  if (status != kPrintDone && status != kPrintCancelled) {
+    app.ui.messagePopup(app.tx.warn[7], withReason(app.tx.warn[20], app.ui.printErrorText()));
+  }
+}
+
+void reportFailed(App& app) {
+  app.ui.messagePopup(app.tx.warn[7], app.ui.printErrorText());
+}
+
+}  // namespace
+
+int cPrintGraphCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) printWindowPicture(app, panelHandle(app, event.panel));
+  return 0;
+}
+
+int cPrintCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) printWindowPicture(app, app.win.idStatistic);
+  return 0;
+}
+
+int cTablePrintCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) reportAll(app);
+  return 0;
+}
+
+void reportAll(App& app) {
+  const Texts& tx = app.tx;
+  const auto answer = app.ui.promptPopup(tx.msg[12], tx.msg[14], report::kRangeAnswerMax);
+  if (!answer) return;
+
+  const RecordStore& store = app.store;
+  const int index = app.dev.currDeviceId;
+  const report::ReportColumns columns{store.rtcPtr, store.vTemPtr, store.vTem2Ptr, store.vRhPtr};
+  const auto range = report::parseRecordRange(
+      *answer, report::recordsAvailable(columns, index, store.loggedLength));
+  if (!range) return;
+
+  const std::string fileDisplay = datafile::FileNamePrintOut(app.files.fileName);
+  const std::string printDate = dateStr(app.clock, kOrderMonthDayYear);
+  const std::string printTime = timeStr(app.clock);
+  const report::ReportTitle title{app.dev.eId,   fileDisplay,     app.dev.eSampleRate,
+                                  app.dev.eUnit, app.dev.eLength, printDate,
+                                  printTime};
+  std::vector<std::string> head{report::titleLine1(title), report::titleLine2(title)};
+  if (auto titles = report::columnTitles(index)) {
+    head.push_back(std::move(titles->heads));
+    head.push_back(std::move(titles->underline));
+  }
+  int widestLine = 0;
+  for (const std::string& piece : head)
+    widestLine = std::max(widestLine, report::printedWidth(piece));
+  if (const auto first = report::recordLine(columns, range->first, index, app.local.dateOrder)) {
+    widestLine = std::max(widestLine, report::printedWidth(*first));
+  }
+
+  const std::string jobTitle =
+      "Quilm report " +
+      (app.dev.eId.empty() ? std::string(fileStem(app.files.fileName)) : "ID=" + app.dev.eId);
+  const int opened =
+      app.ui.beginPrintText(PrintJob{jobTitle, pdfPathFor(app, jobTitle)}, widestLine);
+  if (opened == kPrintCancelled) return;
+  if (opened != kPrintDone) return reportFailed(app);
+  for (const std::string& piece : head) {
+    if (app.ui.printText(piece) != kPrintDone) return reportFailed(app);
+  }
+  for (int record = range->first; record <= range->last; ++record) {
+    const auto line = report::recordLine(columns, record, index, app.local.dateOrder);
+    if (!line) break;
+    if (app.ui.printText(*line) != kPrintDone) return reportFailed(app);
+    sendUserMessage(app, tx.msg[12] + " #" + std::to_string(record));
+    if (record % kProgressRepaintEvery == 0) app.ui.processEvents(0);
+  }
+  if (app.ui.endPrintText() != kPrintDone) return reportFailed(app);
+  app.ui.messagePopup(tx.msg[12], tx.msg[13]);
+}
+
+}  // namespace quilm

@@ -1,0 +1,334 @@
+#include "core/group/Group.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "core/app/App.h"
+#include "model/clock/Clock.h"
+#include "model/views/ChartSeries.h"
+#include "model/views/CursorReadout.h"
+
+namespace quilm {
+
+namespace {
+
+constexpr Ctl kChart = Ctl::GroupChart;
+
+char letterOf(int slot) {
+  return static_cast<char>('A' + slot);
+}
+
+bool isSlot(int slot) {
+  return slot >= 0 && slot < kGroupSlots;
+}
+
+// The slot whose control sent `event`, or -1.
+int slotOf(const UiEvent& event, Ctl first) {
+  const int slot = static_cast<int>(event.ctl) - static_cast<int>(first);
+  return isSlot(slot) ? slot : -1;
+}
+
+GroupSlot& slotAt(App& app, int slot) {
+  return app.group.groupSlots[static_cast<std::size_t>(slot)];
+}
+
+void setStatus(App& app, std::string_view text) {
+  app.ui.setText(Ctl::GroupStatus, text);
+}
+
+// The right axis carries humidity once any humidity file was loaded.
+void showRightAxis(App& app) {
+  const bool rh = app.group.fRhLogger;
+  app.ui.setAxisLabelsVisible(kChart, Axis::Right, rh);
+  app.ui.setAxisName(kChart, Axis::Right, rh ? "%RH" : "");
+}
+
+void labelEmptySlot(App& app, int slot) {
+  app.ui.setLabel(groupFileButton(slot),
+                  std::string(1, letterOf(slot)) + "  " + app.tx.wRetrieveFile);
+}
+
+const std::string& channelName(const App& app, int index, int channel) {
+  return channelWord(app.tx, index, channel);
+}
+
+// "C:date time" and the slot's values at `position`, as each read-out shows them.
+std::string readoutOf(const App& app, int slot, int position) {
+  const GroupSlot& s = app.group.groupSlots[static_cast<std::size_t>(slot)];
+  const RecordStore& store = s.rec->store;
+  const DateTimeText when =
+      cRtc2Rtc(store.rtcPtr[static_cast<std::size_t>(position)], app.local.dateOrder);
+  std::string text(1, letterOf(slot));
+  text += ':';
+  text += when.date;
+  text += ' ';
+  text += when.time;
+  const bool fahrenheit = s.rec->unit == 'F' || s.rec->unit == 'f';
+  for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+    if (!hasChannel(s.rec->index, channel)) continue;
+    const std::string& unit =
+        channel == kChannelRh ? app.tx.wRhUnit : app.tx.wDegree[fahrenheit ? 1 : 0];
+    text += BuildValStr(storedValue(store, channel, position), unit);
+  }
+  return text;
+}
+
+}  // namespace
+
+void getDefaultMSetting(App& app) {
+  getGroupWindow(app);
+  Ui& ui = app.ui;
+  // The offset and range fields are highlighted only while they have the focus.
+  ui.setFieldHighlight(Ctl::GroupOffset, false);
+  ui.setFieldHighlight(Ctl::GroupRange, false);
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    GroupSlot& s = slotAt(app, slot);
+    s.groupColors = kGroupDefaultColors[static_cast<std::size_t>(slot)];
+    ui.setNumber(groupColor(slot), s.groupColors);
+    labelEmptySlot(app, slot);
+  }
+  showRightAxis(app);
+}
+
+void getGroupWindow(App& app) {
+  GroupState& g = app.group;
+  const double offset = app.ui.number(Ctl::GroupOffset);
+  g.vChartOffset = std::isfinite(offset)
+                       ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords - 1}))
+                       : 0;
+  g.vChartGain = std::clamp(app.ui.listValue(Ctl::GroupRange), 0, kStoreRecords);
+  if (g.vChartOffset + g.vChartGain > kStoreRecords - 1) {
+    g.vChartGain = kStoreRecords - g.vChartOffset;
+  }
+}
+
+int maxPoint(const GroupState& group, int length) {
+  return windowLength(length, group.vChartOffset, group.vChartGain);
+}
+
+void updateMChannelChart(App& app, int channel, int slot) {
+  if (!isSlot(slot) || channel < kChannelTemp || channel > kChannelRh) return;
+  GroupSlot& s = slotAt(app, slot);
+  s.plotted[static_cast<std::size_t>(channel)] = false;
+  if (!s.loaded || !s.rec || maxPoint(app.group, s.groupLength()) < 1) return;
+  auto& values = app.chart.tmpValArray;
+  const SeriesWindow window = chartSeries(s.rec->store, channel, app.group.vChartOffset,
+                                          app.group.vChartGain, values, app.chart.chartFlag);
+  if (window.count < 1) return;
+  const Axis axis = channel == kChannelRh ? Axis::Right : Axis::Left;
+  const std::span<const double> line(values.data() + window.first,
+                                     static_cast<std::size_t>(window.count));
+  app.ui.plotY(kChart, line, PlotStyle{s.groupColors, Marker::Dot, true, axis});
+  const std::string name =
+      std::string(1, letterOf(slot)) + ":" + channelName(app, s.rec->index, channel);
+  app.ui.plotText(kChart, 0.0, static_cast<float>(line.front()), name, s.groupColors, axis);
+  s.plotted[static_cast<std::size_t>(channel)] = true;
+}
+
+void updateMTempChart(App& app, int) {
+  getGroupWindow(app);
+  Ui& ui = app.ui;
+  ui.setXOffset(kChart, app.group.vChartOffset + 1.0);
+  showRightAxis(app);
+  ui.deletePlots(kChart);
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    GroupSlot& s = slotAt(app, slot);
+    s.plotted = {};
+    if (!s.loaded) continue;
+    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+      if (hasChannel(s.rec->index, channel)) updateMChannelChart(app, channel, slot);
+    }
+  }
+  updateMCursorLocation(app);
+}
+
+void updateMCursorLocation(App& app) {
+  Ui& ui = app.ui;
+  GroupState& g = app.group;
+  ui.setCursorSnap(kChart, true);
+  const double at = std::trunc(ui.cursorX(kChart, 1) + 0.001) + g.vChartOffset;
+  g.vCursorX = std::isfinite(at) && at >= 0.0 && at < INT_MAX ? static_cast<int>(at) : -1;
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    const GroupSlot& s = g.groupSlots[static_cast<std::size_t>(slot)];
+    if (!s.plotted[kChannelTemp]) continue;
+    if (g.vCursorX < 0 || g.vCursorX >= s.groupLength()) {
+      ui.setText(groupReadout(slot), kGroupPastEnd);
+    } else {
+      ui.setText(groupReadout(slot), readoutOf(app, slot, g.vCursorX));
+    }
+  }
+}
+
+bool loadGroupFile(App& app, int slot, const std::string& path) {
+  if (!isSlot(slot)) return false;
+  Ui& ui = app.ui;
+  std::string bytes;
+  if (const std::string why = readWholeFile(path, bytes); !why.empty()) {
+    ui.messagePopup(app.tx.warn[15], path + "\n" + why);
+    return false;
+  }
+  GroupSlot& s = slotAt(app, slot);
+  datafile::DataFileHeader previous;
+  if (s.rec) previous.currDeviceId = s.rec->index;
+  const datafile::DataFileRead read = datafile::readDataFile(bytes, app.local.dateOrder, previous);
+  if (read.status != datafile::DataFileStatus::Read) {
+    ui.messagePopup(app.tx.warn[15], path + "\n" + refusedIndexText(app, read));
+    return false;
+  }
+
+  if (!s.rec) s.rec = std::make_unique<Recording>();
+  Recording& rec = *s.rec;
+  rec.index = read.header.currDeviceId;
+  rec.unit = read.header.eUnit;
+  rec.interval = read.header.eSampleRate;
+  rec.id = read.header.eId;
+  rec.startTime = read.records.empty() ? 0 : read.records.front().rtc;
+  // Cleared first: nothing of the slot's last file shows through a shorter one.
+  ValPtrInit(rec.store, rec.index);
+  clearLoggedData(rec.store);
+  RecordStore& store = rec.store;
+  store.loggedLength = 0;
+  for (const datafile::DataFileRecord& record : read.records) {
+    const auto k = static_cast<std::size_t>(store.loggedLength);
+    if (k >= store.rtcPtr.size()) break;
+    store.rtcPtr[k] = record.rtc;
+    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+      const auto column = channelColumn(store, channel);
+      if (k < column.size()) column[k] = record.values[static_cast<std::size_t>(channel)];
+    }
+    ++store.loggedLength;
+  }
+  s.loaded = true;
+  if (hasChannel(rec.index, kChannelRh)) app.group.fRhLogger = true;
+  app.group.logNo = letterOf(slot);
+  ui.setLabel(groupFileButton(slot),
+              std::string(1, letterOf(slot)) + "  " + FileNamePrintOut(path));
+  const std::string word = app.tx.wRetrieveFile + " " + letterOf(slot);
+  setStatus(app, pointsText(app, word, store.loggedLength));
+
+  updateMTempChart(app, 0);
+  std::string done = app.tx.msg[4] + " " + letterOf(slot) + " ";
+  if (const std::string notes = readingNotes(app, read); !notes.empty()) done += notes;
+  setStatus(app, done);
+  return true;
+}
+
+void emptyGroupSlot(App& app, int slot) {
+  if (!isSlot(slot)) return;
+  GroupSlot& s = slotAt(app, slot);
+  s.loaded = false;
+  if (s.rec) s.rec->store.loggedLength = 0;
+  labelEmptySlot(app, slot);
+  app.ui.setText(groupReadout(slot), "");
+  updateMTempChart(app, 1);
+}
+
+int cGroupCallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::Commit) return 0;
+  localGroupFilesWindow(app);
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    if (!slotAt(app, slot).loaded) labelEmptySlot(app, slot);
+  }
+  showRightAxis(app);
+  app.ui.showPanel(app.win.idMonitors);
+  return 0;
+}
+
+int pMonitorsCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Close) app.ui.hidePanel(app.win.idMonitors);
+  if (event.event == Event::FilesDropped) fillGroupSlots(app, app.ui.droppedFiles(), -1);
+  return 0;
+}
+
+void fillGroupSlots(App& app, std::span<const std::string> paths, int target) {
+  if (paths.empty()) return;
+  // The slot dropped on takes the first file, as choosing one there would; the others,
+  // like a drop on the window, go only where nothing would be lost.
+  int slot = isSlot(target) ? target : 0;
+  bool replace = isSlot(target);
+  std::size_t left = paths.size();
+  for (const std::string& path : paths) {
+    while (slot < kGroupSlots && !replace && slotAt(app, slot).loaded)
+      ++slot;
+    if (slot >= kGroupSlots) break;
+    --left;
+    app.files.fileName = path;
+    // A file that cannot be read keeps its slot free for the next one.
+    if (loadGroupFile(app, slot, path)) {
+      replace = false;
+      ++slot;
+    }
+  }
+  if (left == 0) return;
+  const std::string words =
+      orDefault(app.tx.wGroupDropNoSlot, "dropped files found no empty slot and were left out.");
+  const std::string before = app.ui.text(Ctl::GroupStatus);
+  setStatus(app, (before.empty() ? "" : before + " ") + std::to_string(left) + " " + words);
+}
+
+int cFileCallBack(App& app, const UiEvent& event) {
+  const int slot = slotOf(event, Ctl::GroupFileA);
+  if (slot < 0) return 0;
+  if (event.event == Event::RightClick) {
+    if (!slotAt(app, slot).loaded) return 0;
+    const std::string item = orDefault(app.tx.wGroupEmptySlot, "Empty this slot");
+    if (app.ui.runContextMenu(std::span(&item, 1), event.data1, event.data2) == 0) {
+      emptyGroupSlot(app, slot);
+    }
+    return 0;
+  }
+  if (event.event == Event::FilesDropped) {
+    fillGroupSlots(app, app.ui.droppedFiles(), slot);
+    return 0;
+  }
+  if (event.event != Event::Commit) return 0;
+  const auto chosen =
+      app.ui.fileSelectPopup(dialogFolder(app.local.retrievePath), app.tx.wRetrieveFile, false);
+  if (!chosen || chosen->empty()) return 0;
+  app.files.fileName = *chosen;
+  loadGroupFile(app, slot, app.files.fileName);
+  return 0;
+}
+
+int sColorCallBack(App& app, const UiEvent& event) {
+  const int slot = slotOf(event, Ctl::GroupColorA);
+  if (slot < 0 || event.event != Event::Commit) return 0;
+  GroupSlot& s = slotAt(app, slot);
+  s.groupColors = static_cast<int>(app.ui.number(groupColor(slot))) & 0xFFFFFF;
+  if (s.plotted[kChannelTemp]) app.group.logNo = letterOf(slot);
+  updateMTempChart(app, 0);
+  return 0;
+}
+
+int sMChartOffsetCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::Commit:
+      updateMTempChart(app, 1);
+      app.ui.setFieldHighlight(Ctl::GroupOffset, true);
+      break;
+    case Event::GotFocus:
+    case Event::LostFocus:
+      app.ui.setFieldHighlight(Ctl::GroupOffset, event.event == Event::GotFocus);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int sMChartGainCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) updateMTempChart(app, 1);
+  if (event.event == Event::GotFocus || event.event == Event::LostFocus) {
+    app.ui.setFieldHighlight(Ctl::GroupRange, event.event == Event::GotFocus);
+  }
+  return 0;
+}
+
+int mMChartCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) updateMCursorLocation(app);
+  return 0;
+}
+
+}  // namespace quilm

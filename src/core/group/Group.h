@@ -1,0 +1,71 @@
+// The group window: up to eight saved data files overlaid in one chart, each in a slot
+// lettered A to H with its own colour and read-out, all under one offset and range.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/device/Recording.h"
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+inline constexpr int kGroupSlots = 8;
+inline constexpr std::array<int, kGroupSlots> kGroupDefaultColors{
+    0x4D2626, 0x990000, 0xFF8040, 0xFFFF00, 0x00FF00, 0x0033CC, 0x800080, 0x505050};
+// The read-out of a slot whose recording ends before the cursor.
+inline constexpr std::string_view kGroupPastEnd = "- - - - - - - - - - - - - - - -";
+
+struct GroupSlot {
+  // The slot's records; made at its first file (192000 bytes) and kept for later ones.
+  std::unique_ptr<Recording> rec;
+  bool loaded = false;
+  int groupColors = 0;
+  std::array<bool, 3> plotted{};  // by channel: a line of it is on the chart
+
+  std::int32_t groupLength() const { return loaded && rec ? rec->store.loggedLength : 0; }
+};
+
+struct GroupState {
+  std::array<GroupSlot, kGroupSlots> groupSlots;
+  std::int32_t vChartOffset = 0;
+  std::int32_t vChartGain = 1000;
+  std::int32_t vCursorX = 0;
+  char logNo = 'A';
+  bool fRhLogger = false;  // a humidity file was loaded: the right axis shows %RH for good
+};
+
+void getDefaultMSetting(App& app);
+int cGroupCallBack(App& app, const UiEvent& event);
+int pMonitorsCallBack(App& app, const UiEvent& event);
+int cFileCallBack(App& app, const UiEvent& event);
+int sColorCallBack(App& app, const UiEvent& event);
+int sMChartOffsetCallBack(App& app, const UiEvent& event);
+int sMChartGainCallBack(App& app, const UiEvent& event);
+int mMChartCallBack(App& app, const UiEvent& event);
+
+// Reads the group's display controls into vChartOffset and vChartGain.
+void getGroupWindow(App& app);
+// Redraws the group chart. The run-time clears a chart only as a whole, so every loaded
+// slot is drawn again whether `all` is set or only the slot `logNo` changed.
+void updateMTempChart(App& app, int all);
+void updateMChannelChart(App& app, int channel, int slot);
+int maxPoint(const GroupState& group, int length);
+void updateMCursorLocation(App& app);
+
+// Loads the file at `path` into `slot`; false (with a box saying why) when it cannot be.
+bool loadGroupFile(App& app, int slot, const std::string& path);
+// Loads dropped files: from `target` on when it is a slot (which takes the first file even
+// when loaded), else from the first slot, into the empty slots in order. A file that
+// cannot be read is reported and skipped; files left over are counted on the status line.
+void fillGroupSlots(App& app, std::span<const std::string> paths, int target);
+// Empties a slot: its lines and its read-out go.
+void emptyGroupSlot(App& app, int slot);
+
+}  // namespace quilm

@@ -1,0 +1,80 @@
+// The five serial parameters of the link, the communication-settings window, and the port
+// auto-detection that finds a freshly plugged cable.
+#pragma once
+
+#include <string>
+
+#include "core/app/Scheduler.h"
+#include "core/link/serial/Serial.h"
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+class IniDocument;
+struct Texts;
+
+struct PortSettings {
+  int portNo = 1;
+  int baudRate = 9600;
+  int parity = 0;
+  int dataBits = 8;
+  int stopBits = 1;
+  // True while Get_ComPort tries the ports: a second detection is refused.
+  bool detecting = false;
+
+  LineSettings line() const { return {baudRate, parity, dataBits, stopBits}; }
+};
+
+inline constexpr int kLinkQueueSize = 1024;
+inline constexpr int kDetectQueueSize = 256;
+inline constexpr double kLinkTimeoutSeconds = 1.0;
+inline constexpr int kFirstComPort = 1;
+inline constexpr int kLastComPort = 16;
+// The port settings are saved as this state of the settings window in Quilm.ini.
+inline constexpr int kSavedPortState = 1;
+
+// The detection report, e.g. "The PC Have  COM1 and COM3 and ... , PC Select COM3 ", is
+// kept within this many bytes; ports that do not fit are left out of the list.
+inline constexpr std::size_t kReportMax = 127;
+
+// The link timer's period, read from Quilm.ini ([Link] TickMilliseconds). The default
+// gives a logger half a second (five ticks) to answer a setting command; a slow adapter may
+// need more. Values outside the bounds are taken as the nearest bound.
+inline constexpr int kTickDefaultMs = kTickMilliseconds;
+inline constexpr int kTickMinMs = 50;
+inline constexpr int kTickMaxMs = 1000;
+int tickPeriodFrom(const IniDocument& settings);
+int linkTickMilliseconds(const App& app);
+
+// Opens `app.port.portNo` with the current settings; on success sets the time-out, empties
+// both queues and registers the receive callback for carriage return. Returns the open result.
+int openLinkPort(App& app);
+
+// Fills the five value lists of the communication-settings window (items carry the value
+// the link uses, e.g. 9600 or parity code 0; each port item names its device) and selects
+// the values of `app.port`.
+void fillPortSettingLists(App& app);
+
+// One item of the port list: "COM3 — /dev/ttyUSB0 (USB serial, FTDI FT232R, 0403:6001)".
+std::string portLabel(int port, const PortInfo& info, const Texts& words);
+
+// Appends one found port to the detection report unless the report would then exceed
+// kReportMax with its ending; returns whether it was appended.
+bool appendFoundPort(std::string& report, int port);
+std::string finishReport(std::string report, int chosenPort);
+
+// At start-up, after the saved settings are recalled: COM1 as a mere default means no port
+// was ever chosen, so the detection runs. A COM1 that the user named (environment or
+// [Ports]) counts as chosen.
+void choosePortAtStart(App& app);
+
+int Get_ComPort(App& app);
+
+int cSettingCallBack(App& app, const UiEvent& event);
+int cOkCallBack(App& app, const UiEvent& event);
+int cCancelCallBack(App& app, const UiEvent& event);
+int cAutoCallBack(App& app, const UiEvent& event);
+int pSettingCallBack(App& app, const UiEvent& event);
+
+}  // namespace quilm

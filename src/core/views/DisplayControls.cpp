@@ -1,0 +1,151 @@
+#include "core/views/DisplayControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/App.h"
+
+namespace quilm {
+
+namespace {
+
+constexpr Ctl kChart = Ctl::MonitorChart;
+// The panel layout's own items of the range list; the large ranges follow them.
+constexpr int kLayoutRanges = 6;
+
+// How far the window may be moved and which large ranges the list offers follow the
+// model's memory, as the catalogue gives it.
+void adaptRangeList(Ui& ui, ChartSpan span) {
+  constexpr Ctl list = Ctl::MonitorRange;
+  const int count = ui.listCount(list);
+  switch (span) {
+    case ChartSpan::Long:
+      if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
+      if (count == kLayoutRanges || count == kLayoutRanges + 1) {
+        ui.insertListItem(list, -1, "12k", 12000);
+        ui.insertListItem(list, -1, "16k", 16000);
+      }
+      ui.setRange(Ctl::MonitorOffset, 0, 15000);
+      break;
+    case ChartSpan::Short:
+      if (count == kLayoutRanges + 1) ui.deleteListItems(list, kLayoutRanges, 1);
+      if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges, 3);
+      ui.setRange(Ctl::MonitorOffset, 0, 3000);
+      break;
+    case ChartSpan::Standard:
+      if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges + 1, 2);
+      if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
+      ui.setRange(Ctl::MonitorOffset, 0, 7500);
+      break;
+    case ChartSpan::Unchanged:
+      break;
+  }
+}
+
+int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
+  if (event.event != Event::Commit) return 0;
+  Ui& ui = app.ui;
+  if (ui.menuChecked(item)) return 0;
+  app.dev.leftYScalMode = mode;
+  for (const Ctl c : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2, Ctl::MenuScaleAll}) {
+    ui.setMenuChecked(c, false);
+  }
+  ui.setMenuChecked(item, true);
+  updateTemperatureChart(app);
+  return 0;
+}
+
+}  // namespace
+
+void getDisplayControlSetting(App& app) {
+  const int capacity = recordCapacity(app.dev.currDeviceId);
+  // The numeric control is bounded by the panel; the clamp only keeps indexes sane
+  // should a value outside the store ever arrive.
+  const double offset = app.ui.number(Ctl::MonitorOffset);
+  app.chart.chartOffset =
+      std::isfinite(offset) ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords})) : 0;
+  app.chart.chartGain = std::clamp(app.ui.listValue(Ctl::MonitorRange), 0, kStoreRecords);
+  if (app.chart.chartOffset + app.chart.chartGain >= capacity) {
+    app.chart.chartGain = capacity - app.chart.chartOffset;
+  }
+}
+
+void updatePanelMonitor(App& app) {
+  Ui& ui = app.ui;
+  const int index = app.dev.currDeviceId;
+  ValPtrInit(app.store, index);
+  const bool humidity = hasChannel(index, kChannelRh);
+  ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
+  ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
+  adaptRangeList(ui, catalogueRow(index).chartSpan);
+}
+
+int sChartOffsetCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::ValueChanged:
+      updateTemperatureChart(app);
+      break;
+    case Event::GotFocus:
+    case Event::LostFocus:
+      showFocusHint(app, event, app.tx.msg[7]);
+      app.ui.setFieldHighlight(Ctl::MonitorOffset, event.event == Event::GotFocus);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int sChartGainCallBack(App& app, const UiEvent& event) {
+  switch (event.event) {
+    case Event::ValueChanged:
+      updateTemperatureChart(app);
+      break;
+    case Event::GotFocus:
+    case Event::LostFocus:
+      showFocusHint(app, event, app.tx.msg[8]);
+      app.ui.setFieldHighlight(Ctl::MonitorRange, event.event == Event::GotFocus);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int sXLabelCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::ValueChanged) {
+    app.ui.setXShowsLabels(kChart, app.ui.number(Ctl::MonitorXLabel) != 0.0);
+  }
+  return 0;
+}
+
+int tTitle1CallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::LeftClick) return 0;
+  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+    return 0;
+  }
+  app.link.gFlag &= kMaskNewRecording;
+  SetLoggerDisable(app);
+  app.ui.setText(Ctl::MonitorId, "ID=");
+  app.ui.setText(Ctl::MonitorStatus, "");
+  app.store.loggedLength = 0;
+  app.store.droppedRecords = 0;
+  ClearTemperatureChart(app);
+  app.table.flagOfDataTableOn = 1;
+  updateTable(app);
+  return 0;
+}
+
+int mXAxisScalTempCallback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleTemp, 0);
+}
+
+int mXAxisScalTemp2Callback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleTemp2, 1);
+}
+
+int mXAxisScalAllCallback(App& app, const UiEvent& event) {
+  return chooseScale(app, event, Ctl::MenuScaleAll, kScaleAll);
+}
+
+}  // namespace quilm

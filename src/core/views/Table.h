@@ -1,0 +1,59 @@
+// The data table window: one page of 1000 records following cursor 1, with alarm marking.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/views/TablePage.h"
+
+namespace quilm {
+
+struct App;
+struct UiEvent;
+
+inline constexpr int kTableRows = kTablePageLength;
+inline constexpr int kTableColumns = 6;
+
+// The texts and colours of one page, kept from start-up to the end so that a refresh, which
+// runs on every cursor move while the table is open, allocates nothing.
+struct TablePageBuffers {
+  // [column][row]: record number, date, time and the three value columns.
+  std::vector<std::array<TabCell, kTableRows>> cells =
+      std::vector<std::array<TabCell, kTableRows>>(kTableColumns);
+  std::vector<std::string_view> texts = std::vector<std::string_view>(kTableColumns * kTableRows);
+  std::vector<int> colors = std::vector<int>(kTableColumns * kTableRows);
+};
+
+struct TableState {
+  std::uint8_t flagOfDataTableOn = 0;
+  double tabHi = 0.0;
+  double tabLo = 0.0;
+  int tabColor = 0x990000;
+  int tabChannel = 0;
+  int tabCondition = 0;
+  int tabHiEnable = 0;
+  int tabLowEnable = 0;
+  int tabErrEnable = 0;
+  // The rule of the last Go; from then on every page is coloured by it, so a coloured cell
+  // always holds a marked value whichever page is shown.
+  std::optional<MarkRule> markRule;
+  TablePageBuffers page;
+};
+
+void updateTable(App& app);
+void updatePanelTable(App& app);
+// Counter and Usage of `channel` over the whole recording by the rule of the last Go.
+void ChannelUsage(App& app, int channel);
+
+int cDataTableCallBack(App& app, const UiEvent& event);
+int pTableCallBack(App& app, const UiEvent& event);
+int cTableExitCallBack(App& app, const UiEvent& event);
+int cTableProcessCallBack(App& app, const UiEvent& event);
+int sTableHiEnableCallback(App& app, const UiEvent& event);
+int sTableLowEnableCallback(App& app, const UiEvent& event);
+int sTableErrorEnableCallback(App& app, const UiEvent& event);
+
+}  // namespace quilm

@@ -1,0 +1,104 @@
+// The logged-data text file: six header lines, then one line per record.
+//
+// Writing and reading work on bytes only, so that the save and open commands, the group
+// window and tests share one reader and one writer, and the format stays independent of
+// the desktop's locale (values always carry a decimal point).
+//
+// The files travel between machines: lines are written with CR LF so that the file also
+// opens in the old program, and read with LF, CR LF or no end on the last line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/device/RecordStore.h"
+
+namespace quilm::datafile {
+
+// What the reader keeps of a line and of its words; longer text is cut, never overflows.
+inline constexpr std::size_t kLineLimit = 78;
+inline constexpr std::size_t kIdWordLimit = 11;
+inline constexpr std::size_t kDateTimeWordLimit = 11;
+inline constexpr std::size_t kValueWordLimit = 19;
+
+// Catalogue indexes that a file may name.
+inline constexpr int kFirstFileIndex = 1;
+inline constexpr int kLastFileIndex = 24;
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+struct DataFileHeader {
+  int currDeviceId = 1;
+  std::string eId;
+  std::int32_t eSampleRate = 0;
+  std::int32_t eLength = 0;  // values in the logger's memory, not record lines
+  char eUnit = 'C';
+
+  bool operator==(const DataFileHeader&) const = default;
+};
+
+struct DataFileRecord {
+  std::uint32_t rtc = 0;  // time counter
+  // By channel: 0 temperature, 1 second temperature, 2 humidity; kAbsentValue if absent.
+  std::array<double, 3> values{kAbsentValue, kAbsentValue, kAbsentValue};
+
+  bool operator==(const DataFileRecord&) const = default;
+};
+
+// --- Writing ---
+
+// One value cell: " %5.1f " for a measurement, " E%02d " for an error code (above
+// 10000.0), always with a decimal point.
+std::string BuildFileValStr(double value);
+// Header lines 1 to 6; `today` is the date text of line 2.
+void appendHeader(std::string& out, const DataFileHeader& header, std::string_view today);
+// The line of the record at 0-based store position `position`, with the cells of the
+// layout of catalogue index `index`.
+void appendRecordLine(std::string& out, std::size_t position, const DataFileRecord& record,
+                      int index, int dateOrder);
+// The whole file: header, then the records in store order.
+std::string writeDataFile(const DataFileHeader& header, std::span<const DataFileRecord> records,
+                          int dateOrder, std::string_view today);
+
+// --- Reading ---
+
+// A value word: "E" n is the error code 10000 + n; otherwise the number the word begins
+// with, or 0.0 when it begins with none (infinities and NaN count as none).
+double GetFileVal(std::string_view word);
+
+enum class DataFileStatus : std::uint8_t {
+  Read,             // header and records below
+  IndexOutOfRange,  // line 1 names no catalogue index 1..24; nothing else was read
+};
+
+struct DataFileRead {
+  DataFileStatus status = DataFileStatus::Read;
+  std::string indexWord;  // the first word of line 1 (cut to 15 characters), for messages
+  DataFileHeader header;  // lines that do not parse keep the values passed in
+  std::vector<DataFileRecord> records;   // in file order, at most the layout's capacity
+  std::size_t linesPastCapacity = 0;     // record lines that found no room
+  std::size_t undatedRecords = 0;        // date or time did not convert under the date order
+  std::size_t firstUndatedLine = 0;      // 1-based line number of the first of those
+  std::size_t recordsMissingValues = 0;  // fewer value words than the layout has channels
+  // 1-based line that ended the reading although text followed; 0 when the reading
+  // reached the end of the file (blank lines at the end do not count).
+  std::size_t stopLine = 0;
+};
+
+// Reads a data file. Header lines that do not parse leave the values of `previous`.
+// Records whose date or time does not convert get the time of the record before plus the
+// interval (0 for the first).
+DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous);
+
+// --- Paths ---
+
+// A path shortened for display to at most 36 characters (UTF-8 characters, not bytes).
+// Splits at '/' and at '\', which paths from old preference files carry.
+std::string FileNamePrintOut(std::string_view path);
+
+}  // namespace quilm::datafile

@@ -1,0 +1,438 @@
+#include "qt/app/cli/CommandRuns.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/app/Paths.h"
+#include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/files/Export.h"
+#include "core/group/Group.h"
+#include "core/link/serial/TranscriptSerial.h"
+#include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
+#include "qt/link/serial/QtSerial.h"
+
+namespace quilm::cli {
+
+namespace {
+
+// A device named by its path gets this port number; the port rules let the environment
+// name its device.
+constexpr int kDevicePort = 16;
+// A logger answers an identification request within half a second; a few retries cover
+// a cable that is still settling.
+constexpr int kIdentifyWaitMs = 3000;
+constexpr int kStatusWaitMs = 5000;
+constexpr int kPlainProgressMs = 1000;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) {
+  interrupted = 1;
+}
+
+// Ctrl-C sets a flag the next tick sees; a second Ctrl-C ends the program at once.
+class InterruptCatcher {
+ public:
+  InterruptCatcher() {
+    interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+  InterruptCatcher(const InterruptCatcher&) = delete;
+  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+  static bool caught() { return interrupted != 0; }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+void say(const std::string& text) {
+  std::fprintf(stderr, "quilm: %s\n", text.c_str());
+}
+
+spreadsheet::Dialect dialectOf(const CommandLine& line) {
+  if (line.dialect) return *line.dialect;
+  const QString point = QLocale::system().decimalPoint();
+  return spreadsheet::dialectForDecimalSeparator(point.isEmpty() ? '.' : point.at(0).toLatin1());
+}
+
+std::string readWholeFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return "";
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = !in.bad();
+  return bytes;
+}
+
+// The program as the windows run it, on a user interface in memory.
+class Session {
+ public:
+  explicit Session(const QuilmPaths& paths)
+      : serialPort_(paths.settingsDir), app_(ui_, serialPort(), clock_, paths) {
+    // The settings window is what opens the saved port at start; without it the start-up
+    // leaves the port to us.
+    ui_.failLoading(PanelId::Setting);
+    Windows& win = app_.win;
+    const std::pair<PanelId, int*> windows[] = {
+        {PanelId::Statistic, &win.idStatistic}, {PanelId::Monitor, &win.idMonitor},
+        {PanelId::Table, &win.idTable},         {PanelId::Monitors, &win.idMonitors},
+        {PanelId::SetLogger, &win.idSetLogger}, {PanelId::TempCali, &win.idTempCali},
+        {PanelId::RhCali, &win.idRhCali},       {PanelId::Msg, &win.idMsg},
+    };
+    for (const auto& [panel, handle] : windows)
+      *handle = ui_.loadPanel(panel);
+    lpInit(app_);
+    SetLoggerDisable(app_);
+    linkInit(app_);
+    getDefaultMSetting(app_);
+    // What the windows would show in message boxes at start (local.ini or the language
+    // file missing or damaged) still concerns the user.
+    for (const MemoryUi::Popup& popup : ui_.popups())
+      say("warning: " + popup.title + ": " + popup.text);
+    ui_.clearPopups();
+  }
+
+  App& app() { return app_; }
+  MemoryUi& ui() { return ui_; }
+
+  // Opens the port; returns 0 or an exit code after saying why.
+  int open(const CommandLine& line) {
+    int number = comPortNumber(line.port);
+    if (number == 0) {
+      number = kDevicePort;
+      ::setenv(("QUILM_PORT" + std::to_string(number)).c_str(), line.port.c_str(), 1);
+    }
+    app_.port.portNo = number;
+    app_.port.baudRate = line.baud;
+    if (const int result = openLinkPort(app_); result < 0) {
+      say(line.port + ": " + app_.serial.errorString(result));
+      return kExitPortNotOpened;
+    }
+    return kExitDone;
+  }
+
+  // Runs the event loop with the scheduler's tick until `done` holds or `limitMs` (0: no
+  // limit) has passed; `everyTick` runs after each tick. Returns whether `done` held.
+  bool runUntil(
+      const std::function<bool()>& done, int limitMs,
+      const std::function<void()>& everyTick = [] {}) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer timer;
+    bool reached = false;
+    int elapsedMs = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      timeTickCallBack(app_, UiEvent{PanelId::Monitor, Ctl::MonitorTimer, Event::TimerTick});
+      everyTick();
+      elapsedMs += kTickMilliseconds;
+      if (done()) {
+        reached = true;
+        loop.quit();
+      } else if (limitMs > 0 && elapsedMs >= limitMs) {
+        loop.quit();
+      }
+    });
+    timer.start(kTickMilliseconds);
+    loop.exec();
+    return reached;
+  }
+
+  // Identification, status and the setup-lock query, as before the first button press.
+  // Returns 0 or an exit code after saying why.
+  int meetLogger(const CommandLine& line) {
+    const auto has = [this](std::uint8_t bits) { return (app_.link.gFlag & bits) == bits; };
+    if (!runUntil([&] { return has(kFlagIdentified) || InterruptCatcher::caught(); },
+                  kIdentifyWaitMs) ||
+        InterruptCatcher::caught()) {
+      if (InterruptCatcher::caught()) return kExitInterrupted;
+      say("no logger answered on " + line.port);
+      return kExitNoLogger;
+    }
+    if (!runUntil([&] { return has(kFlagControlsSet) || InterruptCatcher::caught(); },
+                  kStatusWaitMs) ||
+        InterruptCatcher::caught()) {
+      if (InterruptCatcher::caught()) return kExitInterrupted;
+      say("the logger on " + line.port + " gave its name but not its status");
+      return kExitNoLogger;
+    }
+    return kExitDone;
+  }
+
+  void close() { app_.serial.close(app_.port.portNo); }
+
+ private:
+  Serial& serialPort() {
+    // QUILM_TRANSCRIPT=<file> records the dialogue, as for the windows.
+    if (const char* path = std::getenv("QUILM_TRANSCRIPT"); path != nullptr && *path != '\0') {
+      transcript_ = std::make_unique<TranscriptSerial>(serialPort_, path);
+      if (transcript_->ok()) return *transcript_;
+      say(std::string("cannot write the transcript file ") + path);
+    }
+    return serialPort_;
+  }
+
+  MemoryUi ui_;
+  QtSerial serialPort_;
+  std::unique_ptr<TranscriptSerial> transcript_;
+  SystemClock clock_;
+  App app_;
+};
+
+int expectedRecords(const App& app) {
+  return app.dev.eLength / std::max(1, LOGGER_DATANUM(app.dev.currDeviceId));
+}
+
+std::string defaultOutName(const App& app) {
+  std::string id;
+  for (const char c : app.dev.eId) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                       c == '-' || c == '_';
+    id += plain ? c : '_';
+  }
+  if (id.empty()) id = "logger";
+  const LocalTime t = app.clock.now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d.txt", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return id + stamp;
+}
+
+// Records so far / expected on standard error: in place on a terminal, else a line now
+// and then.
+class Progress {
+ public:
+  Progress() : terminal_(::isatty(STDERR_FILENO) != 0) {}
+  // Called once a tick, and once with `last` at the end.
+  void show(int got, int expected, bool last = false) {
+    sinceLineMs_ += kTickMilliseconds;
+    if (got == shown_ && !(last && terminal_)) return;
+    if (terminal_) {
+      std::fprintf(stderr, "\r%d / %d records", got, expected);
+      if (last) std::fputc('\n', stderr);
+    } else {
+      if (!last && sinceLineMs_ < kPlainProgressMs) return;
+      sinceLineMs_ = 0;
+      std::fprintf(stderr, "%d / %d records\n", got, expected);
+    }
+    shown_ = got;
+    std::fflush(stderr);
+  }
+
+ private:
+  bool terminal_;
+  int shown_ = -1;
+  int sinceLineMs_ = 0;
+};
+
+int save(const App& app, const std::string& path, spreadsheet::Dialect dialect) {
+  const bool sheet = outputKindOf(path) == OutputKind::Spreadsheet;
+  const std::string bytes = sheet ? spreadsheetText(app, dialect) : dataFileText(app);
+  if (const std::string why = writeFileAtomically(path, bytes); !why.empty()) {
+    say(path + ": " + why);
+    return kExitNotWritten;
+  }
+  return kExitDone;
+}
+
+int runDownload(const CommandLine& line, Session& session) {
+  InterruptCatcher catcher;
+  App& app = session.app();
+  if (const int code = session.open(line); code != kExitDone) return code;
+  if (const int code = session.meetLogger(line); code != kExitDone) return code;
+
+  cStartCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStart, Event::Commit});
+  Progress progress;
+  bool stopAsked = false;
+  session.runUntil(
+      [&] { return app.link.fDownloadNow == 0; }, 0,
+      [&] {
+        if (InterruptCatcher::caught() && !stopAsked) {
+          stopAsked = true;
+          // The Stop button: the logger is told to stop, records still under way are dropped.
+          cEndCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStop, Event::Commit});
+          app.link.keyEnd = 1;
+          app.link.fEndCnt = kStopTicks;
+        }
+        progress.show(app.store.loggedLength, expectedRecords(app));
+      });
+  // Let the stop requests go out while the logger may still be sending.
+  if (stopAsked) {
+    session.runUntil([&] { return app.link.keyEnd == 0 && app.link.sendCmdChar == 0; },
+                     kStopTicks * kTickMilliseconds * 2);
+  }
+  session.close();
+  const int got = app.store.loggedLength;
+  const int expected = expectedRecords(app);
+  progress.show(got, expected, true);
+
+  const bool complete = !stopAsked && got >= expected;
+  if (stopAsked && !line.keepPartial) {
+    say("interrupted: " + std::to_string(got) + " records arrived, nothing saved");
+    return kExitInterrupted;
+  }
+  const std::string out = line.out.empty() ? defaultOutName(app) : line.out;
+  if (const int code = save(app, out, dialectOf(line)); code != kExitDone) return code;
+
+  std::string summary = app.download.id.empty() ? "-" : app.download.id;
+  summary += " " + (app.dev.eDeviceName.empty() ? std::string("?") : app.dev.eDeviceName);
+  summary +=
+      ": " + std::to_string(got) + (complete ? "" : " of " + std::to_string(expected)) + " records";
+  if (got > 0) {
+    summary += ", " + spreadsheet::isoDateTime(app.store.rtcPtr[0]) + " to " +
+               spreadsheet::isoDateTime(app.store.rtcPtr[static_cast<std::size_t>(got - 1)]);
+  }
+  summary += complete ? ", saved to " : ", INCOMPLETE, saved to ";
+  summary += out;
+  std::printf("%s\n", summary.c_str());
+  return complete ? kExitDone : kExitIncomplete;
+}
+
+std::string intervalText(std::int32_t seconds) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d (%d s)", seconds / 3600, seconds % 3600 / 60,
+                seconds % 60, seconds);
+  return buf;
+}
+
+int runInfo(const CommandLine& line, Session& session) {
+  InterruptCatcher catcher;
+  App& app = session.app();
+  if (const int code = session.open(line); code != kExitDone) return code;
+  const int code = session.meetLogger(line);
+  session.close();
+  if (code != kExitDone) return code;
+  const DeviceState& d = app.dev;
+  char version[32];
+  std::snprintf(version, sizeof version, "%g", static_cast<double>(d.eVersion));
+  const std::vector<std::pair<const char*, std::string>> lines{
+      {"id", d.eId},
+      {"model", d.eDeviceName},
+      {"firmware", version},
+      {"records", std::to_string(expectedRecords(app))},
+      {"values", std::to_string(d.eLength)},
+      {"interval", intervalText(d.eSampleRate)},
+      {"unit", std::string(1, d.eUnit)},
+      {"start", spreadsheet::isoDateTime(d.eSampleTime)},
+      // The window's setup controls tell: a locked logger keeps them disabled.
+      {"setup lock", session.ui().dimmed(Ctl::SetLoggerOk) ? "locked" : "unlocked"},
+  };
+  for (const auto& [key, value] : lines)
+    std::printf("%s: %s\n", key, value.c_str());
+  return kExitDone;
+}
+
+int runConvert(const CommandLine& line, Session& session) {
+  App& app = session.app();
+  bool ok = false;
+  const std::string bytes = readWholeFile(line.input, ok);
+  if (!ok) {
+    say("cannot read " + line.input);
+    return kExitNotRead;
+  }
+  const datafile::DataFileRead read =
+      datafile::readDataFile(bytes, app.local.dateOrder, datafile::DataFileHeader{});
+  // The window reads any text as a file of model 1; a conversion of a file that names no
+  // model and holds no record is more likely a wrong file than an empty recording.
+  const bool namesNoModel = !read.indexWord.starts_with('#') && read.records.empty();
+  if (read.status != datafile::DataFileStatus::Read || namesNoModel) {
+    say(line.input + ": not a data file (line 1 names no logger model: \"" + read.indexWord +
+        "\")");
+    return kExitNotRead;
+  }
+  if (read.undatedRecords > 0) {
+    say(line.input + ": " + std::to_string(read.undatedRecords) +
+        " records have a date that does not read in the date order of local.ini (first on "
+        "line " +
+        std::to_string(read.firstUndatedLine) + "); they are timed from the record before");
+  }
+  if (read.linesPastCapacity > 0) {
+    say(line.input + ": " + std::to_string(read.linesPastCapacity) +
+        " record lines beyond what the model holds were left out");
+  }
+  if (read.stopLine > 0) {
+    say(line.input + ": reading stopped at line " + std::to_string(read.stopLine));
+  }
+
+  const std::vector<datafile::DataFileRecord>& records = read.records;
+  const int index = read.header.currDeviceId;
+  Recording& rec = app.download;
+  rec.index = index;
+  rec.unit = read.header.eUnit;
+  rec.id = read.header.eId;
+  const std::string text =
+      spreadsheet::writeSpreadsheet(sheetHeads(app), records, index, dialectOf(line));
+  if (const std::string why = writeFileAtomically(line.out, text); !why.empty()) {
+    say(line.out + ": " + why);
+    return kExitNotWritten;
+  }
+  std::printf("%s: %zu records written to %s\n", line.input.c_str(), records.size(),
+              line.out.c_str());
+  return kExitDone;
+}
+
+}  // namespace
+
+int commandLineMain(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i)
+    args.emplace_back(argv[i]);
+  const CommandLine line = parseCommandLine(args);
+  if (!line.error.empty()) {
+    say(line.error);
+    std::fputs("Try 'quilm --help'.\n", stderr);
+    return kExitBadArguments;
+  }
+  if (line.verb == Verb::Help) {
+    std::fputs(helpText().c_str(), stdout);
+    return kExitDone;
+  }
+  if (line.verb == Verb::Version) {
+    std::printf("quilm %s\n", QUILM_VERSION);
+    return kExitDone;
+  }
+
+  QCoreApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Quilm"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUILM_VERSION));
+  const QuilmPaths paths =
+      findPaths(QCoreApplication::applicationDirPath().toStdString(),
+                QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
+                isRegularFile);
+  Session session(paths);
+  switch (line.verb) {
+    case Verb::Download:
+      return runDownload(line, session);
+    case Verb::Info:
+      return runInfo(line, session);
+    case Verb::Convert:
+      return runConvert(line, session);
+    default:
+      return kExitBadArguments;
+  }
+}
+
+}  // namespace quilm::cli

@@ -1,0 +1,310 @@
+#include "qt/app/ui/MarkStamps.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace quilm::qt {
+namespace {
+
+bool sameStyle(const QCPScatterStyle& a, const QCPScatterStyle& b) {
+  return a.shape() == b.shape() && a.size() == b.size() && a.pen() == b.pen() &&
+         a.brush() == b.brush();
+}
+
+// Coverage `a` over coverage `b`, as source-over composes the alpha of premultiplied pixels.
+std::uint8_t over(std::uint8_t a, std::uint8_t b) {
+  const unsigned t = static_cast<unsigned>(b) * (255U - a) + 128U;
+  return static_cast<std::uint8_t>(a + ((t + (t >> 8)) >> 8));
+}
+
+// Whole pixels nearest to `x`, halves away from zero; `x` is well inside the range of int.
+int wholePixel(double x) {
+  return qRound(x);
+}
+
+// How much the marks cover each pixel, and the picture made from it: one pair for every chart,
+// as charts paint one at a time on the one GUI thread. Kept between paints: a picture of the
+// whole plot, allocated anew each time, costs more in fresh pages than in drawing.
+struct Canvas {
+  std::vector<QPoint> corners;
+  std::vector<std::uint8_t> coverage;
+  std::vector<std::uint32_t> picture;
+};
+
+Canvas& sharedCanvas() {
+  static Canvas canvas;
+  return canvas;
+}
+
+}  // namespace
+
+int MarkStamps::side(const QCPScatterStyle& style) {
+  const QPen& pen = style.pen();
+  const double penWidth = pen.style() == Qt::NoPen ? 0.0 : std::max(1.0, pen.widthF());
+  const double reach = std::clamp((style.size() + penWidth) / 2.0, 0.0, 100.0);
+  return 2 * static_cast<int>(std::ceil(reach)) + 1;
+}
+
+QImage MarkStamps::picture(const QCPScatterStyle& style, double ratio) {
+  const int plotSide = side(style);
+  const int deviceSide = static_cast<int>(std::ceil(plotSide * ratio));
+  QImage image(deviceSide, deviceSide, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QCPPainter painter(&image);
+  // The plot's painter stands half a pixel off the grid when it smooths: so does this one,
+  // and the shape is drawn half a pixel back, in the middle of the picture.
+  painter.setAntialiasing(true);
+  style.applyTo(&painter, style.pen());
+  const double middle = plotSide / 2.0 - 0.5;
+  style.drawShape(&painter, middle, middle);
+  return image;
+}
+
+void MarkStamps::setColour(QRgb colour) {
+  if (colour == shadesOf_) return;
+  shadesOf_ = colour;
+  for (int a = 0; a < 256; ++a) {
+    shades_[static_cast<std::size_t>(a)] =
+        qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+  }
+}
+
+void MarkStamps::prepare(const QCPScatterStyle& style, double ratio) {
+  if (drawnRatio_ == ratio && sameStyle(drawnStyle_, style)) return;
+  const QImage image = picture(style, ratio);
+  drawnStyle_ = style;
+  drawnRatio_ = ratio;
+  side_ = side(style);
+  deviceSide_ = image.width();
+  pixels_.clear();
+  // The colour of the most opaque pixel; the mark is of one colour if every pixel is that
+  // colour at its own coverage (premultiplied, to within rounding).
+  QRgb solid = 0;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      if (qAlpha(line[column]) > qAlpha(solid)) solid = line[column];
+    }
+  }
+  solid_ = solid;
+  setColour(qUnpremultiply(solid));
+  oneColour_ = true;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      const QRgb seen = line[column];
+      if (qAlpha(seen) == 0) continue;
+      const QRgb expected = shades_[static_cast<std::size_t>(qAlpha(seen))];
+      const bool close = std::abs(qRed(seen) - qRed(expected)) <= 1 &&
+                         std::abs(qGreen(seen) - qGreen(expected)) <= 1 &&
+                         std::abs(qBlue(seen) - qBlue(expected)) <= 1;
+      oneColour_ = oneColour_ && close;
+      pixels_.push_back(Pixel{row, column, static_cast<std::uint8_t>(qAlpha(seen))});
+    }
+  }
+}
+
+void MarkStamps::drawLine(std::span<const QPointF> line, const Placement& place) {
+  std::uint8_t* coverage = sharedCanvas().coverage.data();
+  const auto width = static_cast<std::size_t>(place.width);
+  // Device pixel positions with pixel centres at whole numbers: where the smoothing painter,
+  // half a pixel off the grid, draws a cosmetic line of one device pixel.
+  const auto device = [&](const QPointF& p) {
+    return QPointF((p.x() + 0.5) * place.ratio - 0.5 - place.originX,
+                   (p.y() + 0.5) * place.ratio - 0.5 - place.originY);
+  };
+  for (std::size_t k = 1; k < line.size(); ++k) {
+    QPointF a = device(line[k - 1]);
+    QPointF b = device(line[k]);
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
+        !std::isfinite(b.y())) {
+      continue;  // a gap in the line
+    }
+    // One step per pixel along the longer direction, the coverage shared between the two
+    // pixels across it by distance (as the raster engine smooths a thin line). A shallow
+    // segment is walked as a steep one with the roles of x and y exchanged.
+    const bool steep = std::abs(b.y() - a.y()) >= std::abs(b.x() - a.x());
+    if (!steep) {
+      a = a.transposed();
+      b = b.transposed();
+    }
+    if (a.y() > b.y()) std::swap(a, b);
+    const int along = steep ? place.height : place.width;
+    const int across = steep ? place.width : place.height;
+    const std::size_t alongStride = steep ? width : 1;
+    const std::size_t acrossStride = steep ? 1 : width;
+    const double first = std::max(std::ceil(a.y() - 0.5), 0.0);
+    const double last = std::min(std::floor(b.y() + 0.5), along - 1.0);
+    if (!(first <= last)) continue;
+    const double rise = b.y() - a.y();
+    const double slope = rise > 0.0 ? (b.x() - a.x()) / rise : 0.0;
+    const double low = std::min(a.x(), b.x());
+    const double high = std::max(a.x(), b.x());
+    for (int step = static_cast<int>(first); step <= static_cast<int>(last); ++step) {
+      const double at = std::clamp(a.x() + (step - a.y()) * slope, low, high);
+      if (!(at > -1.0 && at < across)) continue;
+      const int below = static_cast<int>(at + 1.0) - 1;  // the floor: at + 1 is positive
+      const auto share = static_cast<unsigned>((at - below) * 255.0 + 0.5);
+      std::uint8_t* pixel = coverage + static_cast<std::size_t>(step) * alongStride;
+      if (below >= 0) {
+        std::uint8_t& left = pixel[static_cast<std::size_t>(below) * acrossStride];
+        left = over(static_cast<std::uint8_t>(255U - share), left);
+      }
+      if (below + 1 < across) {
+        std::uint8_t& right = pixel[static_cast<std::size_t>(below + 1) * acrossStride];
+        right = over(static_cast<std::uint8_t>(share), right);
+      }
+    }
+  }
+}
+
+bool MarkStamps::draw(QCPPainter& painter, std::span<const QPointF> line, const QColor& lineColour,
+                      std::span<const QPointF> at, const QCPScatterStyle& style,
+                      const QRect& bounds) {
+  const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+  const bool marks = !style.isNone() && !at.empty();
+  if (marks) {
+    prepare(style, ratio);
+    if (!oneColour_) return false;
+    // The line and its marks share one picture only when they share a colour.
+    if (!line.empty() && qUnpremultiply(solid_) != lineColour.rgba()) return false;
+  } else {
+    if (line.empty()) return true;
+    if (lineColour.alpha() != 255) return false;
+    setColour(lineColour.rgba());
+  }
+
+  // Under smoothing the painter stands half a pixel off the grid: whole pixels need it on.
+  const bool smooth = painter.antialiasing();
+  painter.setAntialiasing(false);
+  QRect visible = bounds;
+  if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
+
+  // The corner of each mark in plot pixels; marks wholly outside are left out.
+  Canvas& canvas = sharedCanvas();
+  std::vector<QPoint>& corners = canvas.corners;
+  corners.clear();
+  double usedLeft = std::numeric_limits<double>::infinity();
+  double usedTop = usedLeft;
+  double usedRight = -usedLeft;
+  double usedBottom = -usedLeft;
+  const auto use = [&](double left, double top, double right, double bottom) {
+    usedLeft = std::min(usedLeft, left);
+    usedTop = std::min(usedTop, top);
+    usedRight = std::max(usedRight, right);
+    usedBottom = std::max(usedBottom, bottom);
+  };
+  if (marks) {
+    const double towardsCorner = 0.5 - 0.5 * side_;
+    const double reachLeft = visible.left() - side_;
+    const double reachRight = visible.right() + side_;
+    const double reachTop = visible.top() - side_;
+    const double reachBottom = visible.bottom() + side_;
+    for (const QPointF& point : at) {
+      // Also false for a coordinate that is not a number.
+      if (!(point.x() >= reachLeft && point.x() <= reachRight && point.y() >= reachTop &&
+            point.y() <= reachBottom)) {
+        continue;
+      }
+      const int left = wholePixel(point.x() + towardsCorner);
+      const int top = wholePixel(point.y() + towardsCorner);
+      corners.emplace_back(left, top);
+      use(left, top, left + side_, top + side_);
+    }
+  }
+  for (const QPointF& point : line) {
+    if (std::isfinite(point.x()) && std::isfinite(point.y()))
+      use(std::floor(point.x()) - 1.0, std::floor(point.y()) - 1.0, point.x() + 2.0,
+          point.y() + 2.0);
+  }
+  // Where anything is drawn, within what is visible, in whole plot pixels.
+  const double left = std::max(usedLeft, static_cast<double>(visible.left()));
+  const double top = std::max(usedTop, static_cast<double>(visible.top()));
+  const double right = std::min(usedRight, static_cast<double>(visible.right()) + 1.0);
+  const double bottom = std::min(usedBottom, static_cast<double>(visible.bottom()) + 1.0);
+  if (!(left < right && top < bottom)) {
+    painter.setAntialiasing(smooth);
+    return true;
+  }
+  const QRect used(
+      QPoint(static_cast<int>(left), static_cast<int>(top)),
+      QPoint(static_cast<int>(std::ceil(right)) - 1, static_cast<int>(std::ceil(bottom)) - 1));
+
+  Placement place;
+  place.ratio = ratio;
+  place.width = static_cast<int>(std::ceil(used.width() * ratio));
+  place.height = static_cast<int>(std::ceil(used.height() * ratio));
+  place.originX = wholePixel(used.left() * ratio);
+  place.originY = wholePixel(used.top() * ratio);
+  const int width = place.width;
+  const int height = place.height;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // Coverage is all zero between draws: each draw clears what it covered as it reads it.
+  std::vector<std::uint8_t>& coverage = canvas.coverage;
+  if (coverage.size() < count) coverage.resize(count, 0);
+  drawLine(line, place);
+
+  std::vector<std::size_t> offsets;  // of the mark's pixels from its corner, in the canvas
+  if (marks) {
+    offsets.reserve(pixels_.size());
+    for (const Pixel& p : pixels_) {
+      offsets.push_back(static_cast<std::size_t>(p.row) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(p.column));
+    }
+  }
+  for (const QPoint& corner : corners) {
+    const int markLeft = wholePixel(corner.x() * ratio) - place.originX;
+    const int markTop = wholePixel(corner.y() * ratio) - place.originY;
+    if (markLeft >= 0 && markTop >= 0 && markLeft + deviceSide_ <= width &&
+        markTop + deviceSide_ <= height) {
+      std::uint8_t* mark = coverage.data() +
+                           static_cast<std::size_t>(markTop) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(markLeft);
+      for (std::size_t k = 0; k < offsets.size(); ++k)
+        mark[offsets[k]] = over(pixels_[k].alpha, mark[offsets[k]]);
+      continue;
+    }
+    for (const Pixel& p : pixels_) {
+      const int x = markLeft + p.column;
+      const int y = markTop + p.row;
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      std::uint8_t& covered =
+          coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+      covered = over(p.alpha, covered);
+    }
+  }
+  std::vector<std::uint32_t>& picture = canvas.picture;
+  picture.resize(count);
+  // Most of the picture is empty: eight pixels at a time where they are.
+  constexpr std::size_t kBlock = 8;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    std::uint64_t block = 0;
+    std::memcpy(&block, coverage.data() + i, kBlock);
+    if (block == 0) {
+      std::fill_n(picture.data() + i, kBlock, 0U);
+      continue;
+    }
+    for (std::size_t k = i; k < i + kBlock; ++k)
+      picture[k] = shades_[coverage[k]];
+    std::fill_n(coverage.data() + i, kBlock, std::uint8_t{0});
+  }
+  for (; i < count; ++i) {
+    picture[i] = shades_[coverage[i]];
+    coverage[i] = 0;
+  }
+  QImage image(reinterpret_cast<const uchar*>(picture.data()), width, height,
+               static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  painter.drawImage(QPointF(used.topLeft()), image);
+  painter.setAntialiasing(smooth);
+  return true;
+}
+
+}  // namespace quilm::qt

@@ -1,0 +1,237 @@
+// Printing of the Qt run-time: window pictures and text documents, to a printer or a PDF.
+#include <qcustomplot.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "qt/app/ui/QtUi.h"
+#include "qt/app/ui/QtUiAdapter.h"
+
+namespace quilm::qt {
+
+namespace {
+
+constexpr qreal kTextPointSize = 10.0;
+constexpr qreal kSmallestPointSize = 4.0;
+constexpr int kTabColumns = 8;
+// The window around the charts is printed from a picture with this many pixels for each
+// of the screen's, so that its text stays readable on paper.
+constexpr int kPictureFineness = 3;
+
+QString unusableReason(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    return QStringLiteral("The PDF file \"%1\" cannot be written.").arg(printer.outputFileName());
+  }
+  return QStringLiteral("The printer \"%1\" cannot be used.").arg(printer.printerName());
+}
+
+// Draws `plot` with its painter commands rather than its screen buffer, so that a PDF or
+// a printer gets lines and text instead of pixels.
+void paintPlot(QCPPainter& painter, QCustomPlot& plot, QPoint origin) {
+  painter.save();
+  painter.translate(origin);
+  painter.setClipRect(QRect(QPoint(0, 0), plot.size()));
+  plot.toPainter(&painter, plot.width(), plot.height());
+  painter.restore();
+}
+
+// The window as large as the page allows, its aspect kept, centred across the page: its
+// charts as painter commands, the rest as a picture finer than the screen's.
+void paintWindow(QCPPainter& painter, QWidget& window) {
+  const QRect page = painter.viewport();
+  QSize size = window.size();
+  if (size.isEmpty() || page.isEmpty()) return;
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  const qreal scale = static_cast<qreal>(size.width()) / window.width();
+  painter.translate((page.width() - size.width()) / 2.0, 0.0);
+  painter.scale(scale, scale);
+
+  QRegion rest(window.rect());
+  std::vector<std::pair<QCustomPlot*, QPoint>> plots;
+  for (QCustomPlot* plot : window.findChildren<QCustomPlot*>()) {
+    if (!plot->isVisibleTo(&window)) continue;
+    const QPoint origin = plot->mapTo(&window, QPoint(0, 0));
+    rest -= QRect(origin, plot->size());
+    plots.emplace_back(plot, origin);
+  }
+  QPixmap picture(window.size() * kPictureFineness);
+  picture.setDevicePixelRatio(kPictureFineness);
+  picture.fill(Qt::transparent);
+  window.render(&picture, QPoint(0, 0), rest,
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.drawPixmap(QRect(QPoint(0, 0), window.size()), picture);
+  for (const auto& [plot, origin] : plots)
+    paintPlot(painter, *plot, origin);
+}
+
+}  // namespace
+
+// Lines of text on pages: a fixed-width font, tab stops every eight character widths, and a
+// new page only before a line that would not fit.
+struct QtUi::TextPrint {
+  QPrinter printer{QPrinter::HighResolution};
+  QPainter painter;
+  QFont font;
+  qreal lineHeight = 0.0;
+  qreal ascent = 0.0;
+  qreal tabWidth = 0.0;
+  QRectF page;
+  qreal top = 0.0;  // of the next line
+  bool pageUsed = false;
+  QString pending;  // text of a line not yet ended
+
+  void chooseFont(int widestLine) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(kTextPointSize);
+    const qreal needed =
+        std::max(widestLine, 1) * QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char('0'));
+    if (needed > page.width()) {
+      font.setPointSizeF(std::max(kSmallestPointSize, kTextPointSize * page.width() / needed));
+    }
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &printer);
+    lineHeight = metrics.lineSpacing();
+    ascent = metrics.ascent();
+    tabWidth = kTabColumns * metrics.horizontalAdvance(QLatin1Char('0'));
+  }
+
+  bool drawLine(const QString& line) {
+    if (pageUsed && top + lineHeight > page.bottom()) {
+      if (!printer.newPage()) return false;
+      top = page.top();
+    }
+    const QFontMetricsF metrics(font, &printer);
+    qreal x = page.left();
+    const QStringList segments = line.split(QLatin1Char('\t'));
+    for (qsizetype k = 0; k < segments.size(); ++k) {
+      if (k > 0) x = page.left() + (std::floor((x - page.left()) / tabWidth) + 1.0) * tabWidth;
+      if (!segments[k].isEmpty()) painter.drawText(QPointF(x, top + ascent), segments[k]);
+      x += metrics.horizontalAdvance(segments[k]);
+    }
+    top += lineHeight;
+    pageUsed = true;
+    return true;
+  }
+};
+
+int QtUi::printFailure(const QString& reason) {
+  textPrint_.reset();
+  printError_ = reason;
+  return kPrintFailed;
+}
+
+std::string QtUi::printErrorText() const {
+  return str(printError_);
+}
+
+int QtUi::choosePrinter(QPrinter& printer, const PrintJob& job) {
+  printer.setDocName(qs(job.title));
+  printer.setCreator(QStringLiteral("Quilm"));
+  if (!printFile_.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFile_);
+    return kPrintDone;
+  }
+  QString pdfPath = qs(job.pdfPath);
+  if (QFileInfo(pdfPath).isRelative()) pdfPath = QDir::home().filePath(pdfPath);
+  // Without a printer the PDF file is the only choice: offer it ready to accept.
+  const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+  if (noPrinter) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+  }
+  QPrintDialog dialog(&printer, dialogParent());
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  // Qt's own dialog would suggest the PDF file in the working folder; the folder where
+  // data files are saved is where the user looks for it. Other dialogs keep their choice.
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) name->setText(pdfPath);
+  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
+  return kPrintDone;
+}
+
+int QtUi::printPanel(int handle, const PrintJob& job) {
+  textPrint_.reset();
+  PanelWindow* w = handle == static_cast<int>(PanelId::MenuBar) ? nullptr : window(handle);
+  if (w == nullptr) return printFailure(QStringLiteral("The window to print is not open."));
+  // At the screen's resolution the charts' fonts, given in points, keep their size
+  // relative to the window; lines and text stay sharp at any resolution anyway.
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setPageOrientation(w->width() > w->height() ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
+  if (const int status = choosePrinter(printer, job); status != kPrintDone) return status;
+  QCPPainter painter;
+  if (!painter.begin(&printer)) return printFailure(unusableReason(printer));
+  painter.setMode(QCPPainter::pmVectorized);
+  // Pens scale with the picture instead of staying one printer dot wide.
+  painter.setMode(QCPPainter::pmNonCosmetic);
+  paintWindow(painter, *w);
+  if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    return printFailure(unusableReason(printer));
+  }
+  return kPrintDone;
+}
+
+int QtUi::beginPrintText(const PrintJob& job, int widestLine) {
+  textPrint_.reset();
+  auto document = std::make_shared<TextPrint>();
+  if (const int status = choosePrinter(document->printer, job); status != kPrintDone) {
+    return status;
+  }
+  if (!document->painter.begin(&document->printer)) {
+    return printFailure(unusableReason(document->printer));
+  }
+  document->page = QRectF(document->painter.viewport());
+  document->top = document->page.top();
+  document->chooseFont(widestLine);
+  textPrint_ = std::move(document);
+  return kPrintDone;
+}
+
+int QtUi::printText(std::string_view text) {
+  if (!textPrint_) return printFailure(QStringLiteral("No print job is open."));
+  for (const QChar c : qs(text)) {
+    if (c == QLatin1Char('\n')) {
+      if (!textPrint_->drawLine(textPrint_->pending)) {
+        return printFailure(unusableReason(textPrint_->printer));
+      }
+      textPrint_->pending.clear();
+    } else if (c != QLatin1Char('\r')) {
+      textPrint_->pending.append(c);
+    }
+  }
+  return kPrintDone;
+}
+
+int QtUi::endPrintText() {
+  if (!textPrint_) return printFailure(QStringLiteral("No print job is open."));
+  TextPrint& document = *textPrint_;
+  const bool drawn = document.pending.isEmpty() || document.drawLine(document.pending);
+  if (!drawn || !document.painter.end() || document.printer.printerState() == QPrinter::Error) {
+    return printFailure(unusableReason(document.printer));
+  }
+  textPrint_.reset();
+  return kPrintDone;
+}
+
+}  // namespace quilm::qt
+
+namespace quilm {
+
+void qtPrintToFile(Ui& ui, std::string_view pdfPath) {
+  if (auto* runtime = dynamic_cast<qt::QtUi*>(&ui)) runtime->setPrintFile(qt::qs(pdfPath));
+}
+
+}  // namespace quilm
