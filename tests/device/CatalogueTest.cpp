@@ -91,8 +91,10 @@ TEST_F(CatalogueFixture, NamesSelectTheirIndex) {
     EXPECT_EQ(app.dev.currDeviceId, c.index) << c.name;
     EXPECT_EQ(name, c.name) << "a name without version suffix is kept";
     EXPECT_FLOAT_EQ(app.dev.eVersion, 2.4F) << c.name;
+    // The scale menu is the records' own: it follows the model when a download begins.
+    beginDownload(app);
     const int type = LOGGER_TYPE(c.index);
-    EXPECT_EQ(app.dev.fLeftYScalEnable, (type == 2 || type == 3) ? 1 : 0) << c.name;
+    EXPECT_EQ(app.chart.fLeftYScalEnable, (type == 2 || type == 3) ? 1 : 0) << c.name;
   }
 }
 
@@ -122,19 +124,26 @@ TEST_F(CatalogueFixture, VersionSuffixIsCutAndRead) {
   }
 }
 
-TEST_F(CatalogueFixture, IdentificationResetsScaleStateAndRemembersPreviousIndex) {
+// Identification describes the logger on the port; the scale menu belongs to the records in
+// memory and is reset only when a download of the new logger begins.
+TEST_F(CatalogueFixture, IdentificationRemembersPreviousIndexAndLeavesTheRecordsScaleState) {
   ui.setMenuChecked(Ctl::MenuScaleTemp, true);
-  ui.setMenuChecked(Ctl::MenuScaleTemp2, true);
   ui.setMenuChecked(Ctl::MenuScaleAll, false);
-  app.dev.leftYScalMode = 1;
+  app.chart.leftYScalMode = 1;
+  app.chart.fLeftYScalEnable = 0;
   app.dev.currDeviceId = 5;
 
   std::string name = "KB13";
   chkDeviceMode(app, name);
   EXPECT_EQ(app.dev.prevDeviceId, 5);
   EXPECT_EQ(app.dev.currDeviceId, 10);
-  EXPECT_EQ(app.dev.leftYScalMode, kScaleAll);
-  EXPECT_EQ(app.dev.fLeftYScalEnable, 1);
+  EXPECT_EQ(app.chart.leftYScalMode, 1);
+  EXPECT_EQ(app.chart.fLeftYScalEnable, 0);
+  EXPECT_TRUE(ui.menuChecked(Ctl::MenuScaleTemp));
+
+  beginDownload(app);
+  EXPECT_EQ(app.chart.leftYScalMode, kScaleAll);
+  EXPECT_EQ(app.chart.fLeftYScalEnable, 1);
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleTemp));
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleTemp2));
   EXPECT_TRUE(ui.menuChecked(Ctl::MenuScaleAll));
@@ -142,7 +151,8 @@ TEST_F(CatalogueFixture, IdentificationResetsScaleStateAndRemembersPreviousIndex
   name = "KB04";
   chkDeviceMode(app, name);
   EXPECT_EQ(app.dev.prevDeviceId, 10);
-  EXPECT_EQ(app.dev.fLeftYScalEnable, 0);
+  beginDownload(app);
+  EXPECT_EQ(app.chart.fLeftYScalEnable, 0);
 }
 
 TEST(Catalogue, RowsAreConsistentWithTheirLayout) {
@@ -370,12 +380,12 @@ TEST_F(CatalogueFixture, UnitLabels) {
 }
 
 TEST_F(CatalogueFixture, StatisticsTitleNamesTheLoggerOrTheFile) {
-  app.dev.eId = "ABC";
-  app.files.fileName = "/home/user/data/a-rather-long-folder-name/recording.txt";
+  const std::string path = "/home/user/data/a-rather-long-folder-name/recording.txt";
+  app.download.id = "ABC";  // downloaded records
   EXPECT_EQ(whoAreYou(app), "Statistic: ID= ABC");
 
-  app.dev.eId.clear();
-  EXPECT_EQ(whoAreYou(app), "Statistic: FILE= " + FileNamePrintOut(app.files.fileName));
+  app.download.file = path;  // records read from a file
+  EXPECT_EQ(whoAreYou(app), "Statistic: FILE= " + FileNamePrintOut(path));
 
   app.tx.wStatistic = std::string(100, 'S');
   EXPECT_EQ(whoAreYou(app).size(), 79U);

@@ -17,8 +17,7 @@ class Download : public testing::LinkFixture {
   Download() {
     app.dev.currDeviceId = 10;  // temperature, second temperature, humidity
     app.dev.eUnit = 'C';
-    ValPtrInit(app.store, 10);
-    clearLoggedData(app.store);
+    beginDownload(app);
     app.store.loggedLength = 0;
     app.link.fDownloadNow = 1;
     app.tx.wDownloadDamaged = "damaged";
@@ -56,7 +55,7 @@ TEST_F(Download, RecordsWithLostValuesAreStoredAsErrorsAndCounted) {
   EXPECT_EQ(app.store.damagedRecords, 3);
 
   // The end of the download says how many records were damaged.
-  app.dev.eLength = 15;
+  app.download.loggerValues = 15;
   updateAllPoint(app);
   EXPECT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
   EXPECT_EQ(message(), "3 damaged");
@@ -69,7 +68,7 @@ TEST_F(Download, AWholeDownloadEndsWithoutADamageMessageAndANewOneForgetsTheCoun
   clearLoggedData(app.store);
   app.store.loggedLength = 0;
   parse("d 235 240 500");
-  app.dev.eLength = 3;
+  app.download.loggerValues = 3;
   updateAllPoint(app);
   EXPECT_EQ(app.store.damagedRecords, 0);
   EXPECT_EQ(message(), "msg3");
@@ -80,7 +79,7 @@ TEST_F(Download, ACutDownloadAndDamagedRecordsAreToldTogether) {
   app.store.loggedLength = recordCapacity(10) - 1;
   parse("d 238");
   parse("d 239 240 500");  // finds no room
-  app.dev.eLength = 3 * recordCapacity(10);
+  app.download.loggerValues = 3 * recordCapacity(10);
   updateAllPoint(app);
   EXPECT_EQ(message(), "Cut! 1 damaged");
 }

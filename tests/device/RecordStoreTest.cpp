@@ -23,9 +23,10 @@ class RecordStoreTest : public testing::AppFixture {
     useModel(1);
   }
 
+  // The records in memory are of model `index` in `unit`.
   void useModel(int index, char unit = 'C') {
-    app.dev.currDeviceId = index;
-    app.dev.eUnit = unit;
+    app.download.index = index;
+    app.download.unit = unit;
     ValPtrInit(app.store, index);
   }
 
@@ -156,8 +157,8 @@ TEST_F(RecordStoreTest, ThermistorCountsReplaceImplausibleOnesByTheLastGoodCount
 
 TEST_F(RecordStoreTest, RecordTimesFollowTheStartAndTheIntervalAndProgressIsShown) {
   const std::uint32_t start = 700000000;
-  app.dev.eSampleTime = start;
-  app.dev.eSampleRate = 60;
+  app.download.startTime = start;
+  app.download.interval = 60;
   for (int i = 0; i < 3; ++i)
     record(200 + i);
   EXPECT_EQ(app.store.rtcPtr[0], start);
@@ -168,7 +169,7 @@ TEST_F(RecordStoreTest, RecordTimesFollowTheStartAndTheIntervalAndProgressIsShow
 
   // A counter near its end wraps like the logger's own.
   app.store.loggedLength = 0;
-  app.dev.eSampleTime = 0xFFFFFFF0U;
+  app.download.startTime = 0xFFFFFFF0U;
   record(1);
   record(1);
   EXPECT_EQ(app.store.rtcPtr[1], 0x2CU);
@@ -210,7 +211,7 @@ TEST_F(RecordStoreTest, RecordsBeyondTheCapacityAreDroppedAndTheCutIsReported) {
     EXPECT_EQ(messageColor(), kColorWarning);
 
     // The end of the download keeps the cut visible.
-    app.dev.eLength = 16000;
+    app.download.loggerValues = 16000;
     app.link.gFlag = 0;
     updateAllPoint(app);
     EXPECT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
@@ -243,7 +244,7 @@ TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {
     ClearTemperatureChart(app);
     for (int i = 0; i < c.records; ++i)
       record(200, 500, 600);
-    app.dev.eLength = c.reported;
+    app.download.loggerValues = c.reported;
     app.link.keyEnd = c.keyEnd;
     app.link.gFlag = 0;
     updateAllPoint(app);

@@ -52,7 +52,7 @@ class DataFiles : public testing::LinkFixture {
 
   // `count` one-channel records in memory, as after a download.
   void someRecords(int count) {
-    app.dev.currDeviceId = 5;
+    app.download.index = 5;
     ValPtrInit(app.store, 5);
     clearLoggedData(app.store);
     for (int i = 0; i < count; ++i) {
@@ -73,9 +73,8 @@ class DataFiles : public testing::LinkFixture {
       parse(line);
     for (const std::string& line : logger.command("M"))
       parse(line);
-    clearLoggedData(app.store);
-    app.store.loggedLength = 0;
     app.link.fDownloadNow = 1;
+    beginDownload(app);  // as the download request goes out
     logger.command("D");
     while (const auto line = logger.nextRecordLine())
       parse(*line);
@@ -161,9 +160,9 @@ TEST_F(DataFiles, ADownloadOfEachLayoutComesBackFromItsFile) {
     download(options);
     ASSERT_EQ(app.store.loggedLength, c.records);
     ASSERT_NE(app.link.gFlag & kFlagUnsaved, 0);
-    const int index = app.dev.currDeviceId;
+    const int index = app.download.index;
     const std::vector<Row> before = rows();
-    const auto unit = app.dev.eUnit;
+    const auto unit = app.download.unit;
 
     const std::string file = path(std::string(c.model) + ".txt");
     save(file);
@@ -175,15 +174,17 @@ TEST_F(DataFiles, ADownloadOfEachLayoutComesBackFromItsFile) {
     EXPECT_NE(text.find("\r\nID= SIM001\r\nSample_Rate= 00:01:00\r\n"), std::string::npos);
 
     // Another model in memory first, so that nothing carries over by chance.
-    app.dev.currDeviceId = 1;
+    app.download.index = 1;
     ValPtrInit(app.store, 1);
     clearLoggedData(app.store);
     app.store.loggedLength = 3;
     open(file);
-    EXPECT_EQ(app.dev.currDeviceId, index);
-    EXPECT_EQ(app.dev.eSampleRate, 60);
-    EXPECT_EQ(app.dev.eUnit, unit);
-    EXPECT_EQ(app.dev.eId, "");  // the file names the data from now on
+    // The records are described by the file; the logger keeps its own description.
+    EXPECT_EQ(app.download.index, index);
+    EXPECT_EQ(app.download.interval, 60);
+    EXPECT_EQ(app.download.unit, unit);
+    EXPECT_EQ(app.download.file, file);  // the file names the data from now on
+    EXPECT_EQ(app.dev.eId, "SIM001");
     EXPECT_EQ(app.download.id, "SIM001");
     EXPECT_EQ(app.link.gFlag & (kFlagIdentified | kFlagStatus), kFlagIdentified | kFlagStatus);
     EXPECT_EQ(message(), "msg4");
@@ -268,13 +269,13 @@ TEST_F(DataFiles, OpensWhatAFileSaysAndTellsWhatItLeftOut) {
     const std::string file = path("case.txt");
     write(file, c.text);
     open(file);
-    EXPECT_EQ(app.dev.currDeviceId, c.index);
+    EXPECT_EQ(app.download.index, c.index);
     ASSERT_EQ(app.store.loggedLength, c.length);
     for (std::size_t i = 0; i < c.firstColumn.size(); ++i)
       EXPECT_NEAR(app.store.vTemPtr[i], c.firstColumn[i], 1e-9) << i;
     EXPECT_EQ(message(), c.message);
   }
-  EXPECT_EQ(app.dev.eSampleRate, 60);
+  EXPECT_EQ(app.download.interval, 60);
   // The undated record follows the one before by the interval.
   EXPECT_EQ(app.store.rtcPtr[1], app.store.rtcPtr[0] + 60);
 }
@@ -323,7 +324,7 @@ TEST_F(DataFiles, AFileThatCannotBeUsedLeavesTheRecordsInMemory) {
     EXPECT_EQ(shown[0].text, c.text);
     EXPECT_EQ(app.store.loggedLength, 1) << c.file;
     EXPECT_DOUBLE_EQ(app.store.vTemPtr[0], 20.0) << c.file;
-    EXPECT_EQ(app.dev.currDeviceId, 1) << c.file;
+    EXPECT_EQ(app.download.index, 1) << c.file;
   }
 }
 

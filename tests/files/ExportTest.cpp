@@ -60,7 +60,7 @@ class Export : public testing::AppFixture {
       raw.values = values;
       ASSERT_TRUE(appendRecord(rec, raw).stored);
     }
-    app.dev.eLength = 6;
+    rec.loggerValues = 6;
   }
 
   void click() { ui.fire(Ctl::MonitorExport, Event::Commit); }

@@ -35,8 +35,8 @@ class PrintCommands : public ::testing::Test {
     app.tx.warn[7] = "Print error";
     app.tx.warn[20] = "Window not printed";
     app.local.savePath = "/home/u/data";
-    app.dev.eId = "LOG42";
-    app.dev.currDeviceId = 1;
+    app.download.id = "LOG42";
+    app.download.index = 1;
     ValPtrInit(app.store, 1);
     clearLoggedData(app.store);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -157,8 +157,7 @@ TEST_F(PrintCommands, AFailureInsideTheReportEndsItAfterTheLinesPrinted) {
 }
 
 TEST_F(PrintCommands, AReportOfAnOpenedFileIsNamedAfterTheFile) {
-  app.dev.eId.clear();
-  app.files.fileName = "/home/u/data/run-0615.txt";
+  app.download.file = "/home/u/data/run-0615.txt";
   ui.answerPrompt("1");
   ui.fire(Ctl::TablePrint, Event::Commit);
   ASSERT_EQ(ui.printJobs().size(), 1U);

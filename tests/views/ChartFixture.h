@@ -40,7 +40,7 @@ class ChartFixture : public testing::AppFixture {
   // A recording of `rows` (one value per channel of the layout; unused ones ignored),
   // one record a minute from kStart.
   void load(int index, const std::vector<std::array<double, 3>>& rows) {
-    app.dev.currDeviceId = index;
+    app.download.index = index;
     ValPtrInit(app.store, index);
     clearLoggedData(app.store);
     for (std::size_t i = 0; i < rows.size(); ++i) {

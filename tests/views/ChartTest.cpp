@@ -197,7 +197,7 @@ TEST_F(ChartTest, AnEmptyStoreChangesNothing) {
 TEST_F(ChartTest, ColumnsThePartitionLacksAreNotDrawn) {
   // The model changed but the store was not re-partitioned: nothing reads past a column.
   loadRamp(1, 100);
-  app.dev.currDeviceId = 10;
+  app.download.index = 10;
   setWindow(0, 4000);
   updateTemperatureChart(app);
   EXPECT_EQ(plots(Kind::Y).size(), 1U);
@@ -221,7 +221,7 @@ TEST_F(ChartTest, ManualLeftAxisScaleFollowsTheChosenChannelsExtremes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     app.chart = ChartState{};
-    app.dev.leftYScalMode = c.mode;
+    app.chart.leftYScalMode = c.mode;
     if (!std::isnan(c.minimum)) {
       const auto m = static_cast<std::size_t>(c.mode == 255 ? 0 : c.mode);
       app.chart.lpMinVal[m] = c.minimum;
@@ -290,10 +290,10 @@ TEST_F(ChartTest, ReadoutTextPerLayout) {
       {3, 1, 'F', "#    2 T1=E01  T2= 10.0F  RH=E07  D T"},
   };
   for (const Case& c : cases) {
-    app.dev.eUnit = c.unit;
+    app.download.unit = c.unit;
     EXPECT_EQ(BuildCursorValstr(app, c.layout, c.index), c.text) << c.layout;
   }
-  app.dev.eUnit = 'C';
+  app.download.unit = 'C';
   app.tx.wDegree[0] = std::string(40, 'x');
   EXPECT_EQ(BuildCursorValstr(app, 3, 0).size(), 79U);  // a read-out holds 79 characters
 }
@@ -301,10 +301,10 @@ TEST_F(ChartTest, ReadoutTextPerLayout) {
 TEST_F(ChartTest, ChartEvents) {
   loadRamp(1, 10);
   const UiEvent right{PanelId::Monitor, Ctl::MonitorChart, Event::RightClick, 120, 300};
-  app.dev.fLeftYScalEnable = 0;
+  app.chart.fLeftYScalEnable = 0;
   mDataChartCallBack(app, right);
   EXPECT_EQ(ui.popupMenuRuns(), 0);
-  app.dev.fLeftYScalEnable = 1;
+  app.chart.fLeftYScalEnable = 1;
   mDataChartCallBack(app, right);
   EXPECT_EQ(ui.popupMenuRuns(), 1);
 

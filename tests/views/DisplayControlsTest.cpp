@@ -17,9 +17,10 @@ class DisplayControlsTest : public ChartFixture {
       out.push_back(item.label);
     return out;
   }
+  // A logger of model `index` identifies and its download begins.
   void identify(int index) {
     app.dev.currDeviceId = index;
-    updatePanelMonitor(app);
+    beginDownload(app);
   }
   UiEvent on(Ctl ctl, Event event) const { return UiEvent{PanelId::Monitor, ctl, event}; }
 };
@@ -34,7 +35,7 @@ TEST_F(DisplayControlsTest, TheWindowIsClippedToTheCapacityWhileTheControlsKeepT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    app.dev.currDeviceId = c.index;
+    app.download.index = c.index;
     setWindow(c.offset, c.range);
     getDisplayControlSetting(app);
     EXPECT_EQ(app.chart.chartOffset, c.offset);
@@ -96,7 +97,7 @@ TEST_F(DisplayControlsTest, RightAxisIsHumidityForLayoutsWithHumidityOnly) {
     EXPECT_EQ(chart().right.labelsVisible, c.shown) << c.index;
     EXPECT_EQ(chart().right.name, c.name) << c.index;
   }
-  // Identification also re-partitions the store for the new layout.
+  // The download's beginning also re-partitions the store for the new layout.
   EXPECT_EQ(app.store.vTemPtr.size(), 16000U);
   identify(10);
   EXPECT_EQ(app.store.vTem2Ptr.size(), 5333U);
@@ -110,7 +111,7 @@ TEST_F(DisplayControlsTest, ScaleMenuChoosesTheLeftAxisScale) {
   ui.setMenuChecked(Ctl::MenuScaleAll, true);
 
   mXAxisScalTemp2Callback(app, on(Ctl::MenuScaleTemp2, Event::Commit));
-  EXPECT_EQ(app.dev.leftYScalMode, 1);
+  EXPECT_EQ(app.chart.leftYScalMode, 1);
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleTemp));
   EXPECT_TRUE(ui.menuChecked(Ctl::MenuScaleTemp2));
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleAll));
@@ -124,12 +125,12 @@ TEST_F(DisplayControlsTest, ScaleMenuChoosesTheLeftAxisScale) {
   EXPECT_DOUBLE_EQ(chart().left.maximum, 20.0);
 
   mXAxisScalTempCallback(app, on(Ctl::MenuScaleTemp, Event::Commit));
-  EXPECT_EQ(app.dev.leftYScalMode, 0);
+  EXPECT_EQ(app.chart.leftYScalMode, 0);
   EXPECT_TRUE(ui.menuChecked(Ctl::MenuScaleTemp));
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleTemp2));
 
   mXAxisScalAllCallback(app, on(Ctl::MenuScaleAll, Event::Commit));
-  EXPECT_EQ(app.dev.leftYScalMode, kScaleAll);
+  EXPECT_EQ(app.chart.leftYScalMode, kScaleAll);
   EXPECT_TRUE(ui.menuChecked(Ctl::MenuScaleAll));
   EXPECT_FALSE(ui.menuChecked(Ctl::MenuScaleTemp));
   EXPECT_TRUE(chart().left.autoscale);

@@ -150,7 +150,7 @@ TEST_F(StatisticWindowTest, OpeningTitlesTheWindowAndListsTheLayoutsChannels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     load(c.index, {});
-    app.dev.eId = c.id;
+    app.download.id = c.id;
     open();
     EXPECT_TRUE(ui.isPanelVisible(app.win.idStatistic));
     EXPECT_EQ(ui.panelTitle(app.win.idStatistic), whoAreYou(app));
@@ -181,7 +181,7 @@ TEST_F(StatisticWindowTest, TitlesUnitsAndKineticTemperatureFollowTheChannel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.channel) + c.unit);
-    app.dev.eUnit = c.unit;
+    app.download.unit = c.unit;
     open();
     ui.setListValue(Ctl::StatChannel, c.channel);
     ui.fire(Ctl::StatChannel, Event::ValueChanged);

@@ -175,6 +175,8 @@ void linkEventHandler(App& app, char code) {
       } else if (link.keyStart) {
         command = 'D';
         link.keyStart = 0;
+        // The logger has just been identified and its status read for this download.
+        beginDownload(app);
       } else if (link.keySetId) {
         command = 'J';
         link.keySetId = 0;

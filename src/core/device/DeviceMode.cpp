@@ -4,23 +4,15 @@
 #include <cstdio>
 
 #include "core/app/App.h"
-#include "core/views/DisplayControls.h"
 
 namespace quilm {
 
 int chkDeviceMode(App& app, std::string& name) {
-  const int index = recogniseModel(app.dev, name);
-
-  app.ui.setMenuChecked(Ctl::MenuScaleTemp, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleTemp2, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleAll, false);
-  app.ui.setMenuChecked(Ctl::MenuScaleAll, true);
-  return index;
+  return recogniseModel(app.dev, name);
 }
 
 void updateDeviceName(App& app) {
   chkDeviceMode(app, app.dev.eDeviceName);
-  updatePanelMonitor(app);
 }
 
 void updateId(App& app) {
@@ -60,29 +52,15 @@ void updateSchedule(App& app) {
   sendUserMessage(app, app.tx.msg[2]);
 }
 
-void updateUnit(App& app, char unit) {
-  std::string_view axisName = "Temp.";
-  std::string_view degree = "  ";
-  if (unit == 'F' || unit == 'f') {
-    axisName = app.tx.wTempF;
-    degree = app.tx.wDegree[1];
-  } else if (unit == 'C' || unit == 'c') {
-    axisName = app.tx.wTempC;
-    degree = app.tx.wDegree[0];
-  }
-  app.ui.setAxisName(Ctl::MonitorChart, Axis::Left, axisName);
-  app.ui.setLabel(Ctl::StatCursorX1, degree);
-  app.ui.setLabel(Ctl::StatCursorX2, degree);
-}
-
 std::string whoAreYou(App& app) {
+  const Recording& rec = app.download;
   std::string title = app.tx.wStatistic;
-  if (!app.dev.eId.empty()) {
+  if (rec.file.empty()) {
     title += ": ID= ";
-    title += app.dev.eId;
+    title += rec.id;
   } else {
     title += ": FILE= ";
-    title += FileNamePrintOut(app.files.fileName);
+    title += FileNamePrintOut(rec.file);
   }
   // The title buffer holds 79 characters.
   if (title.size() > 79) title.resize(79);

@@ -8,13 +8,13 @@ namespace quilm {
 
 struct App;
 
-// recogniseModel, and the scale menu reset to "all channels".
+// recogniseModel: the model of the logger on the port (the records in memory keep theirs).
 int chkDeviceMode(App& app, std::string& name);
 void updateDeviceName(App& app);
 void updateId(App& app);
 void updateSchedule(App& app);
-void updateUnit(App& app, char unit);
-// The title naming the logger or the file the records came from (asks nobody anything).
+// The title naming the logger or the file the records in memory came from (asks nobody
+// anything).
 std::string whoAreYou(App& app);
 
 }  // namespace quilm

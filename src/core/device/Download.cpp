@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/views/DisplayControls.h"
 
 namespace quilm {
 
@@ -28,20 +29,14 @@ std::string progressText(const App& app) {
   return buf + app.tx.wPoints + ".";
 }
 
-// The recording takes what the logger reported; the records are timed and converted by it.
-void followLogger(App& app) {
-  Recording& rec = app.download;
-  rec.index = app.dev.currDeviceId;
-  rec.unit = app.dev.eUnit;
-  rec.interval = app.dev.eSampleRate;
-  rec.startTime = app.dev.eSampleTime;
-  rec.id = app.dev.eId;
-}
-
 }  // namespace
 
+void beginDownload(App& app) {
+  beginRecording(app.download, app.dev);
+  updatePanelMonitor(app);
+}
+
 void updatePoint(App& app) {
-  followLogger(app);
   const DeviceState& d = app.dev;
   RawRecord raw;
   raw.values = {d.eValue1, d.eValue2, d.eValue3};
@@ -59,8 +54,8 @@ void updatePoint(App& app) {
 void updateAllPoint(App& app) {
   // Index 0 has no values per record; count its records one by one instead of dividing
   // by zero.
-  const int perRecord = std::max(1, LOGGER_DATANUM(app.dev.currDeviceId));
-  const int expected = app.dev.eLength / perRecord;
+  const int perRecord = std::max(1, LOGGER_DATANUM(app.download.index));
+  const int expected = app.download.loggerValues / perRecord;
   if (app.store.loggedLength >= expected || app.link.keyEnd != 0) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;

@@ -7,6 +7,9 @@ namespace quilm {
 struct App;
 struct UiEvent;
 
+// The records of a download begin, as the download request goes out: they take the
+// identified logger's description, and the main window follows them.
+void beginDownload(App& app);
 // Takes the record in dev.eValue1..3 (dev.eValueWhole telling which arrived whole) into
 // the download recording, and shows the progress.
 void updatePoint(App& app);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,9 +16,9 @@
 
 #include "core/app/App.h"
 #include "core/app/DesktopSettings.h"
-#include "core/device/DeviceMode.h"
 #include "core/views/DisplayControls.h"
 #include "model/clock/Clock.h"
+#include "model/files/RecordingFile.h"
 
 namespace quilm {
 
@@ -61,30 +62,6 @@ class Progress {
   std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
 };
 
-datafile::DataFileHeader headerOf(const DeviceState& dev) {
-  return {dev.currDeviceId, dev.eId, dev.eSampleRate, dev.eLength, dev.eUnit};
-}
-
-// The records in memory as a data file.
-std::string dataFileOf(const App& app) {
-  const RecordStore& store = app.store;
-  const auto length = std::clamp<std::size_t>(
-      static_cast<std::size_t>(std::max(0, store.loggedLength)), 0, store.rtcPtr.size());
-  std::string out;
-  out.reserve(160 + length * 52);
-  datafile::appendHeader(out, headerOf(app.dev), dateStr(app.clock, app.local.dateOrder));
-  for (std::size_t i = 0; i < length; ++i) {
-    datafile::DataFileRecord record;
-    record.rtc = store.rtcPtr[i];
-    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
-      const auto column = channelColumn(store, channel);
-      if (i < column.size()) record.values[static_cast<std::size_t>(channel)] = column[i];
-    }
-    datafile::appendRecordLine(out, i, record, app.dev.currDeviceId, app.local.dateOrder);
-  }
-  return out;
-}
-
 bool writeAll(int fd, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
     const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -113,60 +90,25 @@ int createBeside(const fs::path& target, fs::path& created, int& error) {
   return -1;
 }
 
-// Moves the records of a file read into the download recording and the store, as a
-// download would have left them.
-void takeRecords(App& app, const datafile::DataFileRead& read) {
-  RecordStore& store = app.store;
-  const int index = app.dev.currDeviceId;
+// The records in memory become the file's: the recording takes the file's description and
+// records, and the main window follows it. The logger on the port is not touched.
+void takeFile(App& app, const datafile::DataFileRead& read, const std::string& path) {
+  datafile::takeFileRecording(app.download, read, path);
+  updatePanelMonitor(app);
+  const RecordStore& store = app.store;
   Progress progress(app, app.tx.wRetrieveFile);
-  store.loggedLength = 0;
-  const std::size_t room = store.rtcPtr.size();
-  for (const datafile::DataFileRecord& record : read.records) {
-    const auto k = static_cast<std::size_t>(store.loggedLength);
-    if (k >= room) break;
-    store.rtcPtr[k] = record.rtc;
+  for (std::int32_t k = 0; k < store.loggedLength; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    std::array<float, 3> values{};
     for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
       const auto column = channelColumn(store, channel);
-      if (k < column.size()) column[k] = record.values[static_cast<std::size_t>(channel)];
+      values[static_cast<std::size_t>(channel)] =
+          static_cast<float>(at < column.size() ? column[at] : kAbsentValue);
     }
-    GetLogMaxMinVal(app, static_cast<float>(record.values[0]), static_cast<float>(record.values[1]),
-                    static_cast<float>(record.values[2]));
-    ++store.loggedLength;
-    progress.step(store.loggedLength);
+    GetLogMaxMinVal(app, values[0], values[1], values[2]);
+    progress.step(k + 1);
   }
   progress.done(store.loggedLength);
-
-  Recording& rec = app.download;
-  rec.index = index;
-  rec.unit = app.dev.eUnit;
-  rec.interval = app.dev.eSampleRate;
-  rec.startTime = read.records.empty() ? 0 : read.records.front().rtc;
-  rec.id = app.dev.eId;
-}
-
-// The file's header takes the place of the logger's, and the main window follows it.
-void takeFile(App& app, const datafile::DataFileRead& read) {
-  DeviceState& dev = app.dev;
-  Ui& ui = app.ui;
-  clearLoggedData(app.store);
-  dev.currDeviceId = read.header.currDeviceId;
-  dev.leftYScalMode = kScaleAll;
-  const int layout = LOGGER_TYPE(dev.currDeviceId);
-  dev.fLeftYScalEnable = layout == 2 || layout == 3 ? 1 : 0;
-  for (const Ctl item : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2, Ctl::MenuScaleAll}) {
-    ui.setMenuChecked(item, false);
-  }
-  ui.setMenuChecked(Ctl::MenuScaleAll, true);
-  ValPtrInit(app.store, dev.currDeviceId);
-
-  dev.eId = read.header.eId;
-  updateId(app);
-  ui.setText(Ctl::MonitorStatus, "");
-  dev.eSampleRate = read.header.eSampleRate;
-  dev.eLength = read.header.eLength;
-  dev.eUnit = read.header.eUnit;
-  updatePanelMonitor(app);
-  takeRecords(app, read);
 }
 
 }  // namespace
@@ -297,13 +239,13 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
     return false;
   }
   const datafile::DataFileRead read =
-      datafile::readDataFile(bytes, app.local.dateOrder, headerOf(app.dev));
+      datafile::readDataFile(bytes, app.local.dateOrder, datafile::headerOf(app.download));
   if (read.status != datafile::DataFileStatus::Read) {
     ui.messagePopup(kOpenErrorTitle, pathAndReason(path, refusedIndexText(app, read)));
     return false;
   }
 
-  takeFile(app, read);
+  takeFile(app, read, path);
   // An empty file still replaces what the chart showed.
   ClearTemperatureChart(app);
   updateTemperatureChart(app);
@@ -316,8 +258,6 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
     sendWarnMessage(app, app.tx.msg[4] + " " + notes);
   }
   ui.setText(Ctl::MonitorStatus, "File name: " + FileNamePrintOut(path));
-  // From now on the statistics and the report name the file instead of a logger.
-  app.dev.eId.clear();
   // The records in memory are the file's: nothing is left to save, and the reminder about
   // an unknown logger stops.
   app.link.gFlag =
@@ -358,7 +298,8 @@ int cSaveFileCallBack(App& app, const UiEvent& event) {
       !ui.confirmPopup(app.tx.warn[9], app.tx.warn[21] + " " + path + " " + app.tx.warn[22])) {
     return 0;
   }
-  if (const std::string why = writeFileAtomically(path, dataFileOf(app)); !why.empty()) {
+  if (const std::string why = writeFileAtomically(path, datafile::writeRecording(app.download, app.local.dateOrder,
+                                                          dateStr(app.clock, app.local.dateOrder))); !why.empty()) {
     ui.messagePopup(app.tx.warn[6], pathAndReason(path, why));
     return 0;
   }

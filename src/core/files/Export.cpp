@@ -10,6 +10,7 @@
 
 #include "core/app/App.h"
 #include "model/clock/Clock.h"
+#include "model/files/RecordingFile.h"
 
 namespace quilm {
 
@@ -55,9 +56,8 @@ std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect) {
 }
 
 std::string dataFileText(const App& app) {
-  const auto rows = spreadsheet::recordRows(app.download);
-  return datafile::writeDataFile(spreadsheet::fileHeader(app.download, app.dev.eLength), rows,
-                                 app.local.dateOrder, dateStr(app.clock, app.local.dateOrder));
+  return datafile::writeRecording(app.download, app.local.dateOrder,
+                                  dateStr(app.clock, app.local.dateOrder));
 }
 
 int cExportCallBack(App& app, const UiEvent& event) {

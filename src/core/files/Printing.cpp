@@ -108,19 +108,22 @@ void reportAll(App& app) {
   const auto answer = app.ui.promptPopup(tx.msg[12], tx.msg[14], report::kRangeAnswerMax);
   if (!answer) return;
 
-  const RecordStore& store = app.store;
-  const int index = app.dev.currDeviceId;
+  const Recording& rec = app.download;
+  const RecordStore& store = rec.store;
+  const int index = rec.index;
   const report::ReportColumns columns{store.rtcPtr, store.vTemPtr, store.vTem2Ptr, store.vRhPtr};
   const auto range = report::parseRecordRange(
       *answer, report::recordsAvailable(columns, index, store.loggedLength));
   if (!range) return;
 
-  const std::string fileDisplay = datafile::FileNamePrintOut(app.files.fileName);
+  // Records read from a file are named by the file, a download by its logger.
+  const bool fromFile = !rec.file.empty();
+  const std::string reportId = fromFile ? std::string() : rec.id;
+  const std::string fileDisplay = datafile::FileNamePrintOut(rec.file);
   const std::string printDate = dateStr(app.clock, kOrderMonthDayYear);
   const std::string printTime = timeStr(app.clock);
-  const report::ReportTitle title{app.dev.eId,   fileDisplay,     app.dev.eSampleRate,
-                                  app.dev.eUnit, app.dev.eLength, printDate,
-                                  printTime};
+  const report::ReportTitle title{reportId,  fileDisplay,      rec.interval, rec.unit,
+                                  rec.loggerValues, printDate, printTime};
   std::vector<std::string> head{report::titleLine1(title), report::titleLine2(title)};
   if (auto titles = report::columnTitles(index)) {
     head.push_back(std::move(titles->heads));
@@ -135,7 +138,7 @@ void reportAll(App& app) {
 
   const std::string jobTitle =
       "Quilm report " +
-      (app.dev.eId.empty() ? std::string(fileStem(app.files.fileName)) : "ID=" + app.dev.eId);
+      (fromFile ? std::string(fileStem(rec.file)) : "ID=" + rec.id);
   const int opened =
       app.ui.beginPrintText(PrintJob{jobTitle, pdfPathFor(app, jobTitle)}, widestLine);
   if (opened == kPrintCancelled) return;

@@ -7,6 +7,7 @@
 
 #include "core/app/App.h"
 #include "model/clock/Clock.h"
+#include "model/files/RecordingFile.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"
 
@@ -180,26 +181,8 @@ bool loadGroupFile(App& app, int slot, const std::string& path) {
 
   if (!s.rec) s.rec = std::make_unique<Recording>();
   Recording& rec = *s.rec;
-  rec.index = read.header.currDeviceId;
-  rec.unit = read.header.eUnit;
-  rec.interval = read.header.eSampleRate;
-  rec.id = read.header.eId;
-  rec.startTime = read.records.empty() ? 0 : read.records.front().rtc;
-  // Cleared first: nothing of the slot's last file shows through a shorter one.
-  ValPtrInit(rec.store, rec.index);
-  clearLoggedData(rec.store);
-  RecordStore& store = rec.store;
-  store.loggedLength = 0;
-  for (const datafile::DataFileRecord& record : read.records) {
-    const auto k = static_cast<std::size_t>(store.loggedLength);
-    if (k >= store.rtcPtr.size()) break;
-    store.rtcPtr[k] = record.rtc;
-    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
-      const auto column = channelColumn(store, channel);
-      if (k < column.size()) column[k] = record.values[static_cast<std::size_t>(channel)];
-    }
-    ++store.loggedLength;
-  }
+  datafile::takeFileRecording(rec, read, path);
+  const RecordStore& store = rec.store;
   s.loaded = true;
   if (hasChannel(rec.index, kChannelRh)) app.group.fRhLogger = true;
   app.group.logNo = letterOf(slot);

@@ -23,11 +23,11 @@ Axis channelAxis(int channel) {
 }
 
 const std::string& channelName(const App& app, int channel) {
-  return channelWord(app.tx, app.dev.currDeviceId, channel);
+  return channelWord(app.tx, app.download.index, channel);
 }
 
 int layoutOf(const App& app) {
-  const int layout = LOGGER_TYPE(app.dev.currDeviceId);
+  const int layout = LOGGER_TYPE(app.download.index);
   return layout >= 0 && layout <= 3 ? layout : 0;
 }
 
@@ -56,14 +56,14 @@ void updateTemperatureChart(App& app) {
   if (app.store.loggedLength == 0) return;
   getDisplayControlSetting(app);
   xLabelString(app);
-  updateUnit(app, app.dev.eUnit);
+  updateUnit(app, app.download.unit);
   Ui& ui = app.ui;
   ui.deletePlots(kChart);
   ui.setXOffset(kChart, app.chart.chartOffset + 1.0);
 
   // A channel that has had no valid value yet still holds its starting extremes
   // (-10000/+10000): there is no range to show, so autoscale instead.
-  const int mode = app.dev.leftYScalMode;
+  const int mode = app.chart.leftYScalMode;
   bool manual = false;
   if (mode >= 0 && mode < 3) {
     const float lo = app.chart.lpMinVal[static_cast<std::size_t>(mode)];
@@ -76,7 +76,7 @@ void updateTemperatureChart(App& app) {
   }
 
   for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
-    if (hasChannel(app.dev.currDeviceId, channel)) updateChannelChart(app, channel);
+    if (hasChannel(app.download.index, channel)) updateChannelChart(app, channel);
   }
   updateCursorLocation(app);
 }
@@ -162,11 +162,26 @@ void updateCursorLocation(App& app) {
 }
 
 std::string BuildCursorValstr(App& app, int layout, int index) {
-  const bool fahrenheit = app.dev.eUnit == 'F' || app.dev.eUnit == 'f';
+  const bool fahrenheit = app.download.unit == 'F' || app.download.unit == 'f';
   const Layout shown = layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
   return cursorReadout(
       app.store, shown, index,
       {app.tx.wDegree[fahrenheit ? 1 : 0], app.tx.wRhUnit, app.chart.rtcDate, app.chart.rtcTime});
+}
+
+void updateUnit(App& app, char unit) {
+  std::string_view axisName = "Temp.";
+  std::string_view degree = "  ";
+  if (unit == 'F' || unit == 'f') {
+    axisName = app.tx.wTempF;
+    degree = app.tx.wDegree[1];
+  } else if (unit == 'C' || unit == 'c') {
+    axisName = app.tx.wTempC;
+    degree = app.tx.wDegree[0];
+  }
+  app.ui.setAxisName(Ctl::MonitorChart, Axis::Left, axisName);
+  app.ui.setLabel(Ctl::StatCursorX1, degree);
+  app.ui.setLabel(Ctl::StatCursorX2, degree);
 }
 
 void ClearTemperatureChart(App& app) {
@@ -189,7 +204,7 @@ int mDataChartCallBack(App& app, const UiEvent& event) {
       updateCursorLocation(app);
       break;
     case Event::RightClick:
-      if (app.dev.fLeftYScalEnable == 1) app.ui.runPopupMenu(event.data1, event.data2);
+      if (app.chart.fLeftYScalEnable == 1) app.ui.runPopupMenu(event.data1, event.data2);
       break;
     default:
       showFocusHint(app, event, app.tx.msg[6]);

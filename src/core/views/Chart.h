@@ -22,6 +22,10 @@ struct ChartState {
   std::int32_t chartGain = 1000;
   std::int32_t cursor1X = 0;
   std::int32_t cursor2X = 0;
+  // The left axis's scale menu: offered for models with a second temperature, and which
+  // channel it scales to (kScaleAll: every channel). Set when a recording begins.
+  std::uint8_t fLeftYScalEnable = 0;
+  std::int32_t leftYScalMode = 255;
   std::array<float, 3> lpMaxVal{-10000.0F, -10000.0F, -10000.0F};
   std::array<float, 3> lpMinVal{10000.0F, 10000.0F, 10000.0F};
   std::vector<double> tmpValArray = std::vector<double>(16000);
@@ -37,6 +41,8 @@ int disLength(const App& app);
 void xLabelString(App& app);
 void updateCursorLocation(App& app);
 std::string BuildCursorValstr(App& app, int layout, int index);
+// Names the left axis and the statistics read-outs after the temperature unit.
+void updateUnit(App& app, char unit);
 void ClearTemperatureChart(App& app);
 // Updates the running extremes with one record (it gets nothing back).
 void GetLogMaxMinVal(App& app, float t1, float t2, float rh);

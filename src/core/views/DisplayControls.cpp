@@ -46,7 +46,7 @@ int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
   if (event.event != Event::Commit) return 0;
   Ui& ui = app.ui;
   if (ui.menuChecked(item)) return 0;
-  app.dev.leftYScalMode = mode;
+  app.chart.leftYScalMode = mode;
   for (const Ctl c : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2, Ctl::MenuScaleAll}) {
     ui.setMenuChecked(c, false);
   }
@@ -58,7 +58,7 @@ int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
 }  // namespace
 
 void getDisplayControlSetting(App& app) {
-  const int capacity = recordCapacity(app.dev.currDeviceId);
+  const int capacity = recordCapacity(app.download.index);
   // The numeric control is bounded by the panel; the clamp only keeps indexes sane
   // should a value outside the store ever arrive.
   const double offset = app.ui.number(Ctl::MonitorOffset);
@@ -72,8 +72,15 @@ void getDisplayControlSetting(App& app) {
 
 void updatePanelMonitor(App& app) {
   Ui& ui = app.ui;
-  const int index = app.dev.currDeviceId;
-  ValPtrInit(app.store, index);
+  const int index = app.download.index;
+  ChartState& chart = app.chart;
+  chart.leftYScalMode = kScaleAll;
+  chart.fLeftYScalEnable = catalogueRow(index).scaleMenu ? 1 : 0;
+  for (const Ctl item : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2}) ui.setMenuChecked(item, false);
+  ui.setMenuChecked(Ctl::MenuScaleAll, true);
+  // The extremes scale the chart to one channel; they are those of these records.
+  chart.lpMaxVal.fill(-10000.0F);
+  chart.lpMinVal.fill(10000.0F);
   const bool humidity = hasChannel(index, kChannelRh);
   ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
   ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");

@@ -8,6 +8,9 @@ struct App;
 struct UiEvent;
 
 void getDisplayControlSetting(App& app);
+// The main window follows the records in memory (app.download), when they begin: the right
+// axis, the range list, the scale menu and the extremes. A logger identifying changes none
+// of it.
 void updatePanelMonitor(App& app);
 int sChartOffsetCallBack(App& app, const UiEvent& event);
 int sChartGainCallBack(App& app, const UiEvent& event);

@@ -29,7 +29,7 @@ constexpr Section kBetween{Ctl::StatIntervals2, Ctl::StatMax2,       Ctl::StatMi
                            Ctl::StatCursorY2};
 
 Layout currentLayout(const App& app) {
-  const int layout = LOGGER_TYPE(app.dev.currDeviceId);
+  const int layout = LOGGER_TYPE(app.download.index);
   return layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
 }
 
@@ -78,7 +78,7 @@ std::span<const double> columnOf(const App& app, int channel) {
 }
 
 const std::string& temperatureWord(const App& app, int channel) {
-  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
+  const bool t1t2 = hasAbility(app.download.index, kT1T2Names);
   if (channel == kChannelTemp2) return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
   return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
 }
@@ -102,9 +102,9 @@ void updateChannelStatistic(App& app, int channel) {
   std::string_view unitWord = "  ";
   if (channel == kChannelRh) {
     unitWord = "%";
-  } else if (app.dev.eUnit == 'F' || app.dev.eUnit == 'f') {
+  } else if (app.download.unit == 'F' || app.download.unit == 'f') {
     unitWord = tx.wDegree[1];
-  } else if (app.dev.eUnit == 'C' || app.dev.eUnit == 'c') {
+  } else if (app.download.unit == 'C' || app.download.unit == 'c') {
     unitWord = tx.wDegree[0];
   }
   ui.setLabel(Ctl::StatCursorX1, unitWord);
@@ -124,14 +124,14 @@ void updatePanelStatistic(App& app) {
 void WholeChannelStatistic(App& app, int channel) {
   const SectionFigures f =
       WholeChannelStatistic(columnOf(app, channel), app.store.loggedLength,
-                            intervalsOf(app, kWhole), channelQuantity(channel, app.dev.eUnit));
+                            intervalsOf(app, kWhole), channelQuantity(channel, app.download.unit));
   showSection(app, kWhole, f);
 }
 
 void CursorChannelStatistic(App& app, int channel) {
   const SectionFigures f = CursorChannelStatistic(
       columnOf(app, channel), app.store.loggedLength, app.chart.cursor1X, app.chart.cursor2X,
-      intervalsOf(app, kBetween), channelQuantity(channel, app.dev.eUnit));
+      intervalsOf(app, kBetween), channelQuantity(channel, app.download.unit));
   showSection(app, kBetween, f);
 }
 

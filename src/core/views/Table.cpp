@@ -18,7 +18,7 @@ constexpr int kFirstColoredColumn = 2;
 constexpr int kFirstValueIndex = kTableFirstValueColumn - 1;
 
 Layout currentLayout(const App& app) {
-  const int layout = LOGGER_TYPE(app.dev.currDeviceId);
+  const int layout = LOGGER_TYPE(app.download.index);
   return layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
 }
 
@@ -78,15 +78,15 @@ void showColors(App& app) {
 }
 
 const std::string& temperatureWord(const App& app, int channel) {
-  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
+  const bool t1t2 = hasAbility(app.download.index, kT1T2Names);
   if (channel == kChannelTemp2) return t1t2 ? app.tx.wTemperature2_KBX22 : app.tx.wTemperature2;
   return t1t2 ? app.tx.wTemperature_KBX22 : app.tx.wTemperature;
 }
 
 const std::string& columnCaption(const App& app, int channel) {
   if (channel == kChannelRh) return app.tx.wRh;
-  const bool t1t2 = hasAbility(app.dev.currDeviceId, kT1T2Names);
-  const bool fahrenheit = app.dev.eUnit == 'F' || app.dev.eUnit == 'f';
+  const bool t1t2 = hasAbility(app.download.index, kT1T2Names);
+  const bool fahrenheit = app.download.unit == 'F' || app.download.unit == 'f';
   const Texts& tx = app.tx;
   if (channel == kChannelTemp2) {
     if (t1t2) return fahrenheit ? tx.wTemp2F_KBX22 : tx.wTemp2C_KBX22;

@@ -201,8 +201,6 @@ int recogniseModel(DeviceState& dev, std::string& name) {
 
   const int index = indexOfModel(name);
   dev.currDeviceId = index;
-  dev.leftYScalMode = kScaleAll;
-  dev.fLeftYScalEnable = catalogueRow(index).scaleMenu ? 1 : 0;
   return index;
 }
 

@@ -109,15 +109,13 @@ struct DeviceState {
   std::int32_t eValue3 = 0;
   // Which of eValue1..3 arrived whole; a missing or garbled one is stored as an error.
   std::array<bool, 3> eValueWhole{true, true, true};
-  std::uint8_t fLeftYScalEnable = 0;
-  std::int32_t leftYScalMode = 255;
 };
 
 inline constexpr int kScaleAll = 255;
 
 // Recognises the model from its device name (the version suffix is cut off in place):
-// sets the version, the catalogue index (the old one kept as the previous) and the scale
-// menu's state. Returns the index.
+// sets the version and the catalogue index (the old one kept as the previous). Returns the
+// index.
 int recogniseModel(DeviceState& dev, std::string& name);
 
 }  // namespace quilm

@@ -95,6 +95,19 @@ void clearLoggedData(RecordStore& s) {
   s.damagedRecords = 0;
 }
 
+void beginRecording(Recording& rec, const DeviceState& logger) {
+  rec.index = logger.currDeviceId;
+  rec.unit = logger.eUnit;
+  rec.interval = logger.eSampleRate;
+  rec.startTime = logger.eSampleTime;
+  rec.id = logger.eId;
+  rec.loggerValues = logger.eLength;
+  rec.file.clear();
+  ValPtrInit(rec.store, rec.index);
+  clearLoggedData(rec.store);
+  rec.store.loggedLength = 0;
+}
+
 Appended appendRecord(Recording& rec, const RawRecord& raw) {
   RecordStore& s = rec.store;
   const int index = rec.index;

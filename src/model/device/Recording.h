@@ -1,12 +1,18 @@
 // A recording: records and what they were taken with. The download, a data file read
 // back and each group slot are one each, so that dividing, appending, drawing and the
 // cursor read-outs are the same code for all of them.
+//
+// A recording is the only description of its records. It takes that description when the
+// records begin (from the logger at a download, from the header when a file is read) and
+// keeps it: a logger identifying later describes the logger, never records already in
+// memory.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 
 namespace quilm {
@@ -18,7 +24,13 @@ struct Recording {
   std::int32_t interval = 0;    // seconds between records
   std::uint32_t startTime = 0;  // logger counter of the first record
   std::string id;               // logger identifier
+  std::int32_t loggerValues = 0;  // values the logger held when it was downloaded
+  std::string file;  // the data file the records were read from; empty for a download
 };
+
+// A download begins: the recording takes the identified logger's description, divides its
+// store for the logger's layout and empties it.
+void beginRecording(Recording& rec, const DeviceState& logger);
 
 // One data record as it arrived: raw values (tenths, or converter counts) in record
 // order, and whether each arrived whole.

@@ -203,12 +203,12 @@ class Session {
 };
 
 int expectedRecords(const App& app) {
-  return app.dev.eLength / std::max(1, LOGGER_DATANUM(app.dev.currDeviceId));
+  return app.download.loggerValues / std::max(1, LOGGER_DATANUM(app.download.index));
 }
 
 std::string defaultOutName(const App& app) {
   std::string id;
-  for (const char c : app.dev.eId) {
+  for (const char c : app.download.id) {
     const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                        c == '-' || c == '_';
     id += plain ? c : '_';
