@@ -1,5 +1,7 @@
 // The logger-setup window against the simulated logger: what the window sends arrives,
 // the logger's next replies show it, and a logger that does not confirm is reported.
+#include <fstream>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -166,6 +168,39 @@ INSTANTIATE_TEST_SUITE_P(ByFault, UnconfirmedSetting,
                          ::testing::Values(Unconfirmed{"AlarmRefused", "A", "", 0},
                                            Unconfirmed{"SetupIgnored", "", "S", 1}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Opening a file describes the records in memory, not the logger: the setup window still
+// shows the connected logger's identifier, and the sleep setting sends it back unchanged.
+TEST_F(SetupEndToEnd, TheLoggerKeepsItsNameWhenAFileIsOpened) {
+  startLogger(logger("KB13", 10));
+  const std::string file = (dir_ / "other.txt").string();
+  std::ofstream(file, std::ios::binary)
+      << "   #4\r\nDate: 06-15-2024\r\nID= FILEID\r\nSample_Rate= 00:05:00\r\n"
+         "Total_Records= 2\r\nUnit: F\r\n    1  06-15-2024 12:00:00  70.0  40.0 \r\n";
+  std::string shownId;
+  const std::string missed = run(
+      {
+          {"ready to write", [&] { return flags(kFlagControlsSet) && writesEnabled(); },
+           [&] { ASSERT_TRUE(openDataFile(*app_, file)); }},
+          {"file open", [&] { return app_->download.file == file; },
+           [&] { click(PanelId::Monitor, Ctl::MonitorLoggerSetup); }},
+          {"window open", [&] { return windowShown(); },
+           [&] {
+             shownId = ui_->text(Ctl::SetLoggerId);
+             ui_->setNumber(Ctl::SetLoggerSleep, 0);
+             click(PanelId::SetLogger, Ctl::SetLoggerSleepOk);
+           }},
+          {"sleep mode written", [&] { return sim_->commandCount('J') == 1; }},
+          {"its exchange closed", [&] { return app_->link.sendCmdChar == 0; }},
+      },
+      [&] { EXPECT_EQ(ui_->text(Ctl::MonitorId), "ID=SIM001"); });
+  ASSERT_EQ(missed, "");
+  EXPECT_EQ(shownId, "SIM001");
+  EXPECT_EQ(sim_->state().id, "SIM001");
+  EXPECT_EQ(app_->dev.eId, "SIM001");
+  EXPECT_EQ(app_->download.id, "FILEID");
+  EXPECT_TRUE(popups_.empty()) << popups_.front();
+}
 
 }  // namespace
 }  // namespace quilm

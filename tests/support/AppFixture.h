@@ -28,18 +28,14 @@ class AppFixture : public ::testing::Test {
   // Loads windows into the memory run-time; the program learns the handles of those it
   // keeps in app.win.
   void loadWindows(std::initializer_list<PanelId> panels) {
-    const std::pair<PanelId, int*> handles[] = {
-        {PanelId::Monitor, &app.win.idMonitor},
-        {PanelId::SetLogger, &app.win.idSetLogger},
-        {PanelId::TempCali, &app.win.idTempCali},
-        {PanelId::RhCali, &app.win.idRhCali},
-    };
-    for (const PanelId panel : panels) {
-      const int handle = ui.loadPanel(panel);
-      for (const auto& [id, slot] : handles) {
-        if (id == panel) *slot = handle;
-      }
-    }
+    for (const PanelId panel : panels)
+      handleOf(app.win, panel) = ui.loadPanel(panel);
+  }
+
+  // Every window the program shows must have been loaded: a handle it never kept would show
+  // nothing on the screen.
+  void TearDown() override {
+    EXPECT_EQ(ui.missingWindowsShown(), 0) << "a window that is not loaded was asked to show";
   }
 
   // The main window's message line and its colour.

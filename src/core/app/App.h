@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "core/app/MessageLine.h"
 #include "core/app/Paths.h"
 #include "core/app/Scheduler.h"
+#include "core/app/WindowHandles.h"
 #include "core/app/ui/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
@@ -26,20 +28,6 @@
 #include "model/sensor/Sensor.h"
 
 namespace quilm {
-
-// Window handles; negative while a window is not loaded.
-struct Windows {
-  int idStatistic = -1;
-  int idMonitor = -1;
-  int idTable = -1;
-  int idMonitors = -1;
-  int idSetLogger = -1;
-  int idTempCali = -1;
-  int idRhCali = -1;
-  int idMsg = -1;
-  int idSetting = -1;
-  int scalMenuHandle = -1;
-};
 
 struct App {
   App(Ui& ui, Serial& serial, PcClock& clock, QuilmPaths paths)

@@ -44,6 +44,11 @@ void closeCommand(App& app) {
     app.serial.close(app.port.portNo);
     openLinkPort(app);  // a failed re-open shows nothing
   }
+  if (command == 'J' && !link.fCmdFail) {
+    // The logger took its new identifier: the main window names it at once.
+    app.dev.eId = app.lp.lpSetId;
+    showIdReadout(app);
+  }
   if (link.setLoggerStep) {
     if (link.fCmdFail) {
       link.setLoggerStep = 0;
@@ -211,21 +216,6 @@ void linkEventHandler(App& app, char code) {
     // only report a mismatch, so the whole calibration request is dropped.
     link.keyTempCali = kCaliIdle;
   }
-}
-
-void sendUserMessage(App& app, std::string_view text) {
-  app.ui.setTextColor(Ctl::MonitorMessage, kColorMessage);
-  app.ui.setText(Ctl::MonitorMessage, text);
-}
-
-void sendWarnMessage(App& app, std::string_view text) {
-  app.ui.setTextColor(Ctl::MonitorMessage, kColorWarning);
-  app.ui.setText(Ctl::MonitorMessage, text);
-}
-
-void showFocusHint(App& app, const UiEvent& event, std::string_view text) {
-  if (event.event == Event::GotFocus) sendUserMessage(app, text);
-  if (event.event == Event::LostFocus) sendUserMessage(app, "");
 }
 
 }  // namespace quilm

@@ -73,13 +73,4 @@ void linkEventHandler(App& app, char code);
 // The date and time read-outs, also of the logger-setup window while it follows the PC.
 void showClock(App& app);
 
-// The main window's message line: blue for progress, red for warnings.
-void sendUserMessage(App& app, std::string_view text);
-void sendWarnMessage(App& app, std::string_view text);
-// A control's hint: `text` in the message line while the control has the focus.
-void showFocusHint(App& app, const UiEvent& event, std::string_view text);
-
-inline constexpr int kColorMessage = 0x0000FF;
-inline constexpr int kColorWarning = 0xFF0000;
-
 }  // namespace quilm

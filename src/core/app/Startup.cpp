@@ -58,21 +58,12 @@ void quitAfterAsking(App& app) {
 
 int runQuilm(App& app) {
   Windows& win = app.win;
-  const std::array<std::pair<PanelId, int*>, 8> windows{{
-      {PanelId::Statistic, &win.idStatistic},
-      {PanelId::Monitor, &win.idMonitor},
-      {PanelId::Table, &win.idTable},
-      {PanelId::Monitors, &win.idMonitors},
-      {PanelId::SetLogger, &win.idSetLogger},
-      {PanelId::TempCali, &win.idTempCali},
-      {PanelId::RhCali, &win.idRhCali},
-      {PanelId::Msg, &win.idMsg},
-  }};
-  for (const auto& [panel, handle] : windows) {
-    *handle = app.ui.loadPanel(panel);
-    if (*handle < 0) return -1;
+  // The communication settings are loaded when their window opens.
+  for (const auto& [panel, handle] : kWindowHandles) {
+    if (panel == PanelId::Setting) continue;
+    win.*handle = app.ui.loadPanel(panel);
+    if (win.*handle < 0 && panel != PanelId::MenuBar) return -1;
   }
-  win.scalMenuHandle = app.ui.loadPanel(PanelId::MenuBar);
 
   lpInit(app);
   SetLoggerDisable(app);  // enabled once a logger has answered

@@ -15,12 +15,16 @@ void updateDeviceName(App& app) {
   chkDeviceMode(app, app.dev.eDeviceName);
 }
 
-void updateId(App& app) {
-  app.link.gFlag |= kFlagIdentified;
+void showIdReadout(App& app) {
   // The read-out holds at most 15 characters.
   std::string text = "ID=" + app.dev.eId;
   if (text.size() > 15) text.resize(15);
   app.ui.setText(Ctl::MonitorId, text);
+}
+
+void updateId(App& app) {
+  app.link.gFlag |= kFlagIdentified;
+  showIdReadout(app);
   sendUserMessage(app, app.tx.msg[1]);
 }
 

@@ -12,6 +12,8 @@ struct App;
 int chkDeviceMode(App& app, std::string& name);
 void updateDeviceName(App& app);
 void updateId(App& app);
+// The main window's read-out of the connected logger's identifier.
+void showIdReadout(App& app);
 void updateSchedule(App& app);
 // The title naming the logger or the file the records in memory came from (asks nobody
 // anything).

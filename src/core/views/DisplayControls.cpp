@@ -85,6 +85,8 @@ void updatePanelMonitor(App& app) {
   ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
   ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
   adaptRangeList(ui, catalogueRow(index).chartSpan);
+  // An open table names its columns after the new records' layout.
+  if (app.table.flagOfDataTableOn != 0) updatePanelTable(app);
 }
 
 int sChartOffsetCallBack(App& app, const UiEvent& event) {

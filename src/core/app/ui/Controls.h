@@ -27,7 +27,7 @@ enum class PanelId : std::uint8_t {
   Setting,
   MenuBar,  // the scale pop-up menu; its items are controls too
 };
-inline constexpr int kPanelCount = 10;
+inline constexpr int kPanelCount = static_cast<int>(PanelId::MenuBar) + 1;
 
 enum class CtlKind : std::uint8_t {
   Button,   // commit on click

@@ -94,7 +94,10 @@ void MemoryUi::discardPanel(int handle) {
 }
 
 void MemoryUi::showPanel(int handle) {
-  if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded) return;
+  if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded) {
+    ++missingShown_;
+    return;
+  }
   panels_[handle].visible = true;
   // The desktop's own placement: the top-left corner of the first screen.
   if (!places_[handle] && !screens_.empty()) {

@@ -94,6 +94,8 @@ class MemoryUi final : public Ui {
 
   // Test controls.
   void failLoading(PanelId panel) { failing_.push_back(panel); }
+  // How often a window that is not loaded was asked to show.
+  int missingWindowsShown() const { return missingShown_; }
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
@@ -232,6 +234,7 @@ class MemoryUi final : public Ui {
   void processEvents(int milliseconds) override;
 
  private:
+  int missingShown_ = 0;
   struct PanelState {
     bool loaded = false;
     bool visible = false;

@@ -94,6 +94,9 @@ class Ui {
   // Windows. loadPanel returns a handle (>= 0) or a negative error.
   virtual int loadPanel(PanelId panel) = 0;
   virtual void discardPanel(int handle) = 0;
+  // Showing a window that is not loaded (a handle never kept, or discarded) is a fault of
+  // the caller: the run-time reports it (a warning on the terminal; the memory run-time
+  // counts it for the tests) and shows nothing.
   virtual void showPanel(int handle) = 0;
   virtual void hidePanel(int handle) = 0;
   virtual bool isPanelVisible(int handle) const = 0;

@@ -97,14 +97,9 @@ class Session {
     // leaves the port to us.
     ui_.failLoading(PanelId::Setting);
     Windows& win = app_.win;
-    const std::pair<PanelId, int*> windows[] = {
-        {PanelId::Statistic, &win.idStatistic}, {PanelId::Monitor, &win.idMonitor},
-        {PanelId::Table, &win.idTable},         {PanelId::Monitors, &win.idMonitors},
-        {PanelId::SetLogger, &win.idSetLogger}, {PanelId::TempCali, &win.idTempCali},
-        {PanelId::RhCali, &win.idRhCali},       {PanelId::Msg, &win.idMsg},
-    };
-    for (const auto& [panel, handle] : windows)
-      *handle = ui_.loadPanel(panel);
+    for (const auto& [panel, handle] : kWindowHandles) {
+      if (panel != PanelId::Setting && panel != PanelId::MenuBar) win.*handle = ui_.loadPanel(panel);
+    }
     lpInit(app_);
     SetLoggerDisable(app_);
     linkInit(app_);

@@ -188,12 +188,15 @@ void QtUi::discardPanel(int handle) {
 }
 
 void QtUi::showPanel(int handle) {
-  if (PanelWindow* w = window(handle)) {
-    applyPlace(handle);
-    w->show();
-    w->raise();
-    w->activateWindow();
+  PanelWindow* w = window(handle);
+  if (w == nullptr) {
+    qWarning("Quilm: window %d is not loaded and cannot be shown", handle);
+    return;
   }
+  applyPlace(handle);
+  w->show();
+  w->raise();
+  w->activateWindow();
 }
 
 void QtUi::hidePanel(int handle) {
