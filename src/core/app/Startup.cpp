@@ -10,6 +10,7 @@
 #include "core/group/Group.h"
 #include "core/views/DisplayControls.h"
 #include "model/clock/Clock.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 
@@ -56,7 +57,7 @@ void quitAfterAsking(App& app) {
 
 }  // namespace
 
-int runQuilm(App& app) {
+int startQuilm(App& app) {
   Windows& win = app.win;
   const std::array<std::pair<PanelId, int*>, 8> windows{{
       {PanelId::Statistic, &win.idStatistic},
@@ -74,6 +75,8 @@ int runQuilm(App& app) {
   }
   win.scalMenuHandle = app.ui.loadPanel(PanelId::MenuBar);
 
+  // Several of the steps below look into Quilm.ini.
+  const IniReadOnce readOnce;
   lpInit(app);
   SetLoggerDisable(app);  // enabled once a logger has answered
   app.ui.setText(Ctl::MonitorDate, dateStr(app.clock, app.local.dateOrder));
@@ -83,8 +86,17 @@ int runQuilm(App& app) {
   app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
 
   recallDesktopSettings(app);
-  app.ui.showPanel(win.idMonitor);
-  app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  return 0;
+}
+
+int runQuilm(App& app) {
+  Windows& win = app.win;
+  {
+    const IniReadOnce readOnce;
+    if (startQuilm(app) < 0) return -1;
+    app.ui.showPanel(win.idMonitor);
+    app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  }
   installCallbacks(app);
   app.ui.run();
 
