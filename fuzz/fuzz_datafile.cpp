@@ -1,8 +1,8 @@
 // Data-file bytes through the reader, then the writer and the reader again: whatever a file
 // holds, reading never overruns, and what was read is written and read back the same: the
 // header, every record's time, and every value to the file's one decimal (an error code
-// as its code; only a value too wide for a line becomes the damage mark). Writing what was
-// read back gives the same bytes again. Links the model library alone.
+// as its code; only a value too wide for a line becomes the damage mark). What was read
+// back survives another round unchanged. Links the model library alone.
 //
 // Input: byte 0 picks the date order (0..2); the rest is the file.
 #include <cmath>
@@ -54,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!sameAfterWriting(a.values[channel], b.values[channel])) std::abort();
     }
   }
-  if (writeDataFile(second.header, second.records, dateOrder, "today") != written) std::abort();
+  // What was read back is what a file holds exactly (an E00 has become the absent value):
+  // once more through the writer and the reader, nothing changes.
+  const DataFileRead third =
+      readDataFile(writeDataFile(second.header, second.records, dateOrder, "today"), dateOrder,
+                   DataFileHeader{});
+  if (third.header != second.header || third.records != second.records) std::abort();
   return 0;
 }
