@@ -27,6 +27,7 @@
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
+#include "model/local/Ini.h"
 #include "qt/link/serial/QtSerial.h"
 
 namespace quilm::cli {
@@ -108,6 +109,7 @@ class Session {
     };
     for (const auto& [panel, handle] : windows)
       *handle = ui_.loadPanel(panel);
+    const IniReadOnce readOnce;  // the steps below look into Quilm.ini several times
     lpInit(app_);
     SetLoggerDisable(app_);
     linkInit(app_);
