@@ -1,6 +1,6 @@
 // Saving the records in memory as a data file and opening one again; and what the group
-// window shares of it: the start folder of the file dialogs, reading a file whole, and
-// the words that say what a reading left out.
+// window shares of it: the start folder of the file dialogs, and the words that say why a
+// file was not read or what a reading left out.
 #pragma once
 
 #include <cstdint>
