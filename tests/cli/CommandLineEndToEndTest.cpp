@@ -1,6 +1,7 @@
 // The command line as a script runs it: the program as a process, without a display,
 // against the logger simulator on a pseudo-terminal.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -443,6 +444,21 @@ TEST_F(CommandLineEndToEnd, EveryFailureHasItsExitCode) {
                                       "Total_Records= 1\r\nUnit: C\r\n"
                                       "    1  2026-12-10 14:36:48   20.0 \r\n";
   fs::create_directories(dir_ / "folder.csv");
+  fs::create_directories(dir_ / "folder.txt");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
+  std::ofstream(dir_ / "binary.txt", std::ios::binary) << std::string(
+      "\x7F"
+      "ELF\x02\x01\x01\0\0",
+      9);
+  // Cut inside the value of its last record, and a file with old Mac line ends.
+  std::ofstream(dir_ / "cut.txt", std::ios::binary)
+      << "   #5\r\nDate: x\r\nID= A\r\nSample_Rate= 00:01:00\r\nTotal_Records= 2\r\nUnit: C\r\n"
+         "    1  2026-12-10 14:36:48   20.0 \r\n    2  2026-12-10 14:37:48   2";
+  std::ofstream(dir_ / "mac.txt", std::ios::binary)
+      << "   #5\rDate: x\rID= A\rSample_Rate= 00:01:00\rTotal_Records= 1\rUnit: C\r"
+         "    1  2026-12-10 14:36:48   20.0 \r";
+  std::ofstream(dir_ / "locked.csv") << "kept";
+  fs::permissions(dir_ / "locked.csv", fs::perms::owner_read | fs::perms::group_read);
   struct Case {
     QStringList args;
     int exitCode;
@@ -456,6 +472,15 @@ TEST_F(CommandLineEndToEnd, EveryFailureHasItsExitCode) {
       {{"convert", "notes.txt", "--out", "o.csv"}, cli::kExitNotRead, "not a data file"},
       {{"convert", "good.txt", "--out", "folder.csv"}, cli::kExitNotWritten, "folder.csv"},
       {{"convert", "good.txt", "--out", "no/such/dir/o.csv"}, cli::kExitNotWritten, "o.csv"},
+      {{"convert", "folder.txt", "--out", "o.csv"}, cli::kExitNotRead, "Is a directory"},
+      {{"convert", "pipe.txt", "--out", "o.csv"}, cli::kExitNotRead, "not a regular file"},
+      {{"convert", "/dev/zero", "--out", "o.csv"}, cli::kExitNotRead, "not a regular file"},
+      {{"convert", "binary.txt", "--out", "o.csv"}, cli::kExitNotRead, "not a data file"},
+      {{"convert", "good.txt", "--out", "locked.csv"}, cli::kExitNotWritten, "locked.csv"},
+      {{"convert", "cut.txt", "--out", "cut.csv", "--dialect", "comma"},
+       cli::kExitInputCut,
+       "may be cut off"},
+      {{"convert", "mac.txt", "--out", "mac.csv", "--dialect", "comma"}, cli::kExitDone, nullptr},
       {{"--help"}, cli::kExitDone, nullptr},
   };
   for (const Case& c : cases) {
@@ -469,6 +494,10 @@ TEST_F(CommandLineEndToEnd, EveryFailureHasItsExitCode) {
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.csv"));
   EXPECT_FALSE(fs::exists(dir_ / "o.csv"));
+  EXPECT_EQ(readAll(dir_ / "locked.csv"), "kept");
+  // The head and the whole records: of the cut file the first, of the CR-only file its one.
+  EXPECT_EQ(testing::readCsv(readAll(dir_ / "cut.csv"), ',').rows.size(), 2U);
+  EXPECT_EQ(testing::readCsv(readAll(dir_ / "mac.csv"), ',').rows.size(), 2U);
 }
 
 TEST_F(CommandLineEndToEnd, HelpListsTheCommandsAndExitCodes) {

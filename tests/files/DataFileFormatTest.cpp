@@ -9,41 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "files/DataFileLines.h"
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
 
 namespace quilm::datafile {
 namespace {
-
-constexpr std::uint32_t kNoon = 771769800;  // 2024-06-15 12:30:00
-constexpr double kAbsent = kAbsentValue;
-
-std::string fileOf(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
-  std::string out;
-  for (const auto& line : lines)
-    out.append(line).append(end);
-  return out;
-}
-
-// The header of a temperature-and-humidity file (index 4), as the writer makes it.
-std::vector<std::string> headLines(std::string_view first = "   #4") {
-  return {std::string(first),      "Date: 2024-06-15", "ID= KB-1",
-          "Sample_Rate= 00:01:00", "Total_Records= 4", "Unit: C"};
-}
-
-std::vector<std::string> withRecords(std::vector<std::string> lines,
-                                     const std::vector<std::string>& records) {
-  lines.insert(lines.end(), records.begin(), records.end());
-  return lines;
-}
-
-DataFileRead readYmd(std::string_view bytes, const DataFileHeader& previous = {}) {
-  return readDataFile(bytes, kOrderYearMonthDay, previous);
-}
-
-DataFileRecord record(std::uint32_t rtc, double t, double t2 = kAbsent, double rh = kAbsent) {
-  return DataFileRecord{rtc, {t, t2, rh}};
-}
 
 // --- Writing ---
 
@@ -62,14 +33,6 @@ TEST(BuildFileValStr, WritesMeasurementsAndErrorCodesAsTheCellFormats) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(BuildFileValStr(c.value), c.cell) << c.value;
-}
-
-TEST(BuildFileValStr, CorruptValuesGiveACellWithoutUndefinedConversions) {
-  EXPECT_EQ(BuildFileValStr(std::numeric_limits<double>::infinity()), " Einf ");
-  EXPECT_EQ(BuildFileValStr(std::nan("")), "   nan ");
-  const std::string huge = BuildFileValStr(1e300);
-  EXPECT_EQ(huge.substr(0, 3), " E1");
-  EXPECT_EQ(huge.back(), ' ');
 }
 
 struct LineCase {

@@ -2,6 +2,9 @@
 // buttons on the in-memory run-time.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -228,13 +231,14 @@ TEST_F(DataFiles, OpensWhatAFileSaysAndTellsWhatItLeftOut) {
        2,
        {20.0, 20.5},
        "msg4"},
-      {"an interval in seconds, LF only and no last line end",
+      {"an interval in seconds, LF only and no last line end, which may be a cut",
        "   #8\nDate: x\nID= A\nSample_Rate= 10sec.\nTotal_Records= 1\nUnit: F\n"
        "    1  06-15-2024 12:00:00  70.1 ",
        8,
        1,
        {70.1},
-       "msg4"},
+       "msg4 The file ends without a line end and may be cut off: its last line was read as far "
+       "as it is whole."},
       {"error codes, E00 as the absent value",
        head + "    1  06-15-2024 12:00:00  E00 \r\n    2  06-15-2024 12:01:00  E7 \r\n",
        1,
@@ -305,7 +309,14 @@ TEST_F(DataFiles, AFileThatCannotBeUsedLeavesTheRecordsInMemory) {
   fs::create_directories(path("folder.txt"));
   write(path("index25.txt"), "   #25\nDate: x\n");
   write(path("hash.txt"), "   #99999999999\nDate: x\n");
+  ASSERT_EQ(::mkfifo(path("pipe.txt").c_str(), 0600), 0);
+  write(path("program"), std::string("\x7F"
+                                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\0",
+                                     16));
+  write(path("notes.txt"), "shopping list\nmilk\n");
   app.tx.wFileIndexRefused = "No model:";
+  app.tx.wFileNotRegular = "No ordinary file.";
+  app.tx.wFileNotData = "No data file.";
   struct Case {
     std::string file;
     std::string text;  // the box's text begins with the path, then says why
@@ -314,6 +325,11 @@ TEST_F(DataFiles, AFileThatCannotBeUsedLeavesTheRecordsInMemory) {
       {path("folder.txt"), path("folder.txt") + "\nIs a directory"},
       {path("index25.txt"), path("index25.txt") + "\nNo model: #25"},
       {path("hash.txt"), path("hash.txt") + "\nNo model: #99999999999"},
+      // Neither waits for a writer or reads without end.
+      {path("pipe.txt"), path("pipe.txt") + "\nNo ordinary file."},
+      {"/dev/zero", "/dev/zero\nNo ordinary file."},
+      {path("program"), path("program") + "\nNo data file."},
+      {path("notes.txt"), path("notes.txt") + "\nNo data file."},
   };
   for (const Case& c : cases) {
     ui.clearPopups();
@@ -326,6 +342,107 @@ TEST_F(DataFiles, AFileThatCannotBeUsedLeavesTheRecordsInMemory) {
     EXPECT_DOUBLE_EQ(app.store.vTemPtr[0], 20.0) << c.file;
     EXPECT_EQ(app.download.index, 1) << c.file;
   }
+}
+
+// Line ends of every kind, and a file cut while it was written: what is whole is read,
+// and the message line says when the file may be cut.
+TEST_F(DataFiles, ReadsEveryLineEndAndSaysWhenAFileMayBeCut) {
+  const std::vector<std::string> lines{"   #5",
+                                       "Date: x",
+                                       "ID= A",
+                                       "Sample_Rate= 00:01:00",
+                                       "Total_Records= 2",
+                                       "Unit: C",
+                                       "    1  06-15-2024 12:00:00  20.5 ",
+                                       "    2  06-15-2024 12:01:00  28.5 "};
+  const auto joined = [&lines](const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines)
+      text += line + end;
+    return text;
+  };
+  const std::string cutInValue = joined("\r\n").substr(0, joined("\r\n").size() - 6);
+  app.tx.wFileCut = "May be cut.";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<double> values;
+    std::string message;
+  } const cases[] = {
+      {"CR LF", joined("\r\n"), {20.5, 28.5}, "msg4"},
+      {"LF", joined("\n"), {20.5, 28.5}, "msg4"},
+      {"CR alone", joined("\r"), {20.5, 28.5}, "msg4"},
+      {"cut inside the last value",
+       cutInValue,
+       {20.5},
+       "msg4 Reading ended at a line that is no record: line 8. May be cut."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(path("f.txt"), c.text);
+    open(path("f.txt"));
+    EXPECT_TRUE(boxes().empty());
+    std::vector<double> values;
+    for (const Row& row : rows())
+      values.push_back(row.values[0]);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(messageColor(), c.message == "msg4" ? kColorMessage : kColorWarning);
+  }
+}
+
+// Names as long as the file system allows, links to files kept elsewhere, write-protected
+// files and the leftovers of killed runs.
+TEST_F(DataFiles, SavesWhereverTheUserMayAndAsksBeforeAProtectedFile) {
+  someRecords(3);
+  std::string cjk;
+  for (int i = 0; i < 80; ++i)
+    cjk += "\xE6\xB8\xA9";  // 80 characters of three bytes: 244 bytes with ".txt"
+  write(path("elsewhere.txt"), "old");
+  fs::create_symlink("elsewhere.txt", path("link.txt"));
+  const auto makeProtected = [this](const std::string& name) {
+    write(path(name), "protected");
+    fs::permissions(path(name), fs::perms::owner_read | fs::perms::group_read);
+  };
+  makeProtected("no.txt");
+  makeProtected("yes.txt");
+  // A temporary file of a run that was killed while it saved.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string leftover = ".quilm-" + std::to_string(child) + "-0";
+  write(path(leftover), "half");
+  app.tx.wFileProtected = "is protected. Replace?";
+  struct Case {
+    std::string name;
+    bool answer;
+    std::string question;  // "": none
+    std::string saved;     // the file whose content is the records afterwards; "": none
+  } const cases[] = {
+      {cjk + ".txt", true, "", cjk + ".txt"},
+      {"link.txt", true, "warn21 " + path("link.txt") + " warn22", "elsewhere.txt"},
+      {"no.txt", false, "warn21 " + path("no.txt") + " is protected. Replace?", ""},
+      {"yes.txt", true, "warn21 " + path("yes.txt") + " is protected. Replace?", "yes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.clearPopups();
+    if (!c.question.empty()) ui.answerConfirm(c.answer);
+    save(path(c.name));
+    std::vector<std::string> questions;
+    for (const auto& p : ui.popups()) {
+      if (p.kind == MemoryUi::Popup::Kind::Confirm) questions.push_back(p.text);
+    }
+    EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.question});
+    EXPECT_TRUE(boxes().empty());
+    if (!c.saved.empty()) {
+      EXPECT_EQ(slurp(path(c.saved)).substr(0, 6), "   #5\r");
+    }
+  }
+  EXPECT_EQ(slurp(path("no.txt")), "protected");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path("link.txt"))));
+  EXPECT_FALSE(fs::exists(path(leftover)));
 }
 
 TEST_F(DataFiles, OpeningOverUnsavedDataAsksFirst) {

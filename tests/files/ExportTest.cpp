@@ -11,6 +11,7 @@
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
+#include "model/files/FileIo.h"
 #include "support/AppFixture.h"
 #include "support/CsvReader.h"
 

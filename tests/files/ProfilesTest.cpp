@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
+#include "model/files/FileIo.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

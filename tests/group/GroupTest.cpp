@@ -1,5 +1,7 @@
 // The group window on the in-memory run-time: saved files in slots, drawn over each other
 // under one offset and range, with a read-out per slot.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -220,7 +222,16 @@ TEST_F(Group, AFileThatCannotBeReadLeavesTheSlotAsItWas) {
   load(3, file("good.txt", kOneTemp, 20));
   const std::string refused = (dir_ / "refused.txt").string();
   std::ofstream(refused) << "   #0\n";
-  for (const std::string& path : {(dir_ / "missing.txt").string(), refused}) {
+  // A pipe would wait for a writer for ever; bytes of no text are no data file.
+  const std::string pipe = (dir_ / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string binary = (dir_ / "binary.txt").string();
+  std::ofstream(binary, std::ios::binary) << std::string(
+      "\x7F"
+      "ELF\0\0\0",
+      7);
+  for (const std::string& path :
+       {(dir_ / "missing.txt").string(), refused, pipe, binary, std::string("/dev/zero")}) {
     ui.clearPopups();
     load(3, path);
     ASSERT_EQ(ui.popups().size(), 2u) << path;

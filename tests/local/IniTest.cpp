@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UTF-8 value", "[S]\na = Größe °C\n", "S", "a", "Größe °C"},
         ReadCase{"repeated item: the last counts", "[S]\na = 1\nA = 2\n", "S", "a", "2"},
         ReadCase{"repeated section merges", "[S]\na = 1\n[T]\n[s]\nb = 2\n", "S", "a", "1"},
+        ReadCase{"...where the last value counts", "[S]\na = 1\n[T]\n[s]\nA = 3\n", "S", "a", "3"},
         // An old editor may leave a lone CR between two headers: one line, one odd name.
         ReadCase{"lone CR keeps one header", "[General]\r[TableProcess]\nx = 1\ny = 2\n",
                  "General]\r[TableProcess", "y", "2"},
@@ -237,6 +238,44 @@ TEST(IniDocument, FilesRoundTripAndMissingFilesFail) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
   EXPECT_FALSE(std::filesystem::exists(folder.string() + ".tmp"));
   EXPECT_FALSE(doc.writeFile((dir / "absent" / "profile.ini").string()));
+
+  // A settings file kept elsewhere and linked: the link stays, the file it names changes,
+  // and no temporary file of a fixed name is left or needed.
+  std::filesystem::create_symlink("profile.ini", dir / "linked.ini");
+  std::ofstream(dir / "linked.ini.tmp") << "somebody else's";
+  doc.putInt("Sec", "n", 13);
+  ASSERT_TRUE(doc.writeFile((dir / "linked.ini").string()));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir / "linked.ini")));
+  IniDocument linked;
+  ASSERT_TRUE(linked.readFile(path));
+  EXPECT_EQ(linked.getInt("Sec", "n"), 13);
+  std::filesystem::remove_all(dir);
+}
+
+// Start-up reads Quilm.ini from several places; a large one must not cost its reading each
+// time, and no reading may miss what the program itself wrote.
+TEST(IniDocument, WhileReadOnceLivesAFileIsReadAgainOnlyAfterAWrite) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "quilm_ini_once";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "Quilm.ini").string();
+  const auto valueNow = [&path] {
+    IniDocument doc;
+    return doc.readFile(path) ? doc.getRaw("S", "a") : std::nullopt;
+  };
+  std::ofstream(path) << "[S]\na = 1\n";
+  {
+    const IniReadOnce once;
+    EXPECT_EQ(valueNow(), "1");
+    std::ofstream(path) << "[S]\na = 2\n";
+    EXPECT_EQ(valueNow(), "1");  // not read again
+    IniDocument written;
+    written.putInt("S", "a", 3);
+    ASSERT_TRUE(written.writeFile(path));
+    EXPECT_EQ(valueNow(), "3");
+  }
+  std::ofstream(path) << "[S]\na = 4\n";
+  EXPECT_EQ(valueNow(), "4");
   std::filesystem::remove_all(dir);
 }
 

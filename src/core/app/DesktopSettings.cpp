@@ -1,6 +1,7 @@
 #include "core/app/DesktopSettings.h"
 
 #include "core/app/App.h"
+#include "model/files/FileIo.h"
 #include "model/files/RecentFiles.h"
 #include "model/local/Ini.h"
 #include "model/local/WindowPlaces.h"

@@ -10,6 +10,7 @@
 #include "core/group/Group.h"
 #include "core/views/DisplayControls.h"
 #include "model/clock/Clock.h"
+#include "model/local/Ini.h"
 
 namespace quilm {
 
@@ -56,7 +57,7 @@ void quitAfterAsking(App& app) {
 
 }  // namespace
 
-int runQuilm(App& app) {
+int startQuilm(App& app) {
   Windows& win = app.win;
   // The communication settings are loaded when their window opens.
   for (const auto& [panel, handle] : kWindowHandles) {
@@ -65,6 +66,8 @@ int runQuilm(App& app) {
     if (win.*handle < 0 && panel != PanelId::MenuBar) return -1;
   }
 
+  // Several of the steps below look into Quilm.ini.
+  const IniReadOnce readOnce;
   lpInit(app);
   SetLoggerDisable(app);  // enabled once a logger has answered
   app.ui.setText(Ctl::MonitorDate, dateStr(app.clock, app.local.dateOrder));
@@ -74,8 +77,17 @@ int runQuilm(App& app) {
   app.ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
 
   recallDesktopSettings(app);
-  app.ui.showPanel(win.idMonitor);
-  app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  return 0;
+}
+
+int runQuilm(App& app) {
+  Windows& win = app.win;
+  {
+    const IniReadOnce readOnce;
+    if (startQuilm(app) < 0) return -1;
+    app.ui.showPanel(win.idMonitor);
+    app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  }
   installCallbacks(app);
   app.ui.run();
 

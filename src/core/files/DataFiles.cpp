@@ -1,13 +1,7 @@
 #include "core/files/DataFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +10,10 @@
 
 #include "core/app/App.h"
 #include "core/app/DesktopSettings.h"
+#include "core/files/ReplaceQuestion.h"
 #include "core/views/DisplayControls.h"
 #include "model/clock/Clock.h"
+#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 
 namespace quilm {
@@ -28,15 +24,8 @@ namespace {
 
 // The title the open command's failures have always carried, in every language.
 constexpr std::string_view kOpenErrorTitle = "File Open Error! ";
-// No data file comes near this (16000 records take under a megabyte); a chosen device
-// that never ends is read no further.
-constexpr std::size_t kFileByteLimit = std::size_t{64} << 20;
 // The message line shows progress at most this often.
 constexpr auto kProgressPeriod = std::chrono::milliseconds(40);
-
-std::string systemReason(int error) {
-  return std::generic_category().message(error);
-}
 
 std::string pathAndReason(const std::string& path, std::string_view reason) {
   return reason.empty() ? path : path + "\n" + std::string(reason);
@@ -61,34 +50,6 @@ class Progress {
   std::string word_;
   std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
 };
-
-bool writeAll(int fd, std::string_view bytes, int& error) {
-  while (!bytes.empty()) {
-    const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A name beside `target` that no other file has, created empty; -1 and `error` if none.
-int createBeside(const fs::path& target, fs::path& created, int& error) {
-  static std::atomic<unsigned> serial{0};
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    created = folder / ("." + target.filename().string() + ".quilm-" + std::to_string(::getpid()) +
-                        "-" + std::to_string(serial++));
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  error = errno;
-  return -1;
-}
 
 // The records in memory become the file's: the recording takes the file's description and
 // records, and the main window follows it. The logger on the port is not touched.
@@ -121,73 +82,24 @@ std::string dialogFolder(std::string_view preferred) {
   return home != nullptr ? std::string(home) : std::string();
 }
 
-std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
-  std::error_code ec;
-  fs::path target(path);
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status)) {
-    // Moving a file over a folder or a device would replace it instead of writing to it.
-    if (fs::is_directory(status)) return systemReason(EISDIR);
-    if (!fs::is_regular_file(status)) return systemReason(EINVAL);
-    // A link keeps pointing at the file it names; the file is what gets replaced.
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
+std::string readFailureText(const App& app, int why) {
+  switch (why) {
+    case kReadNotRegular:
+      return orDefault(app.tx.wFileNotRegular,
+                       "This is no ordinary file but a device, a pipe or a socket.");
+    case kReadTooLarge:
+      return orDefault(app.tx.wFileTooLarge, "The file is far too large to be a data file.");
+    default:
+      return systemReason(why);
   }
-
-  fs::path temporary;
-  int error = 0;
-  const int fd = createBeside(target, temporary, error);
-  if (fd < 0) return systemReason(error);
-  // The replaced file's permissions stay; a new one gets the user's usual ones.
-  if (fs::exists(status)) ::fchmod(fd, static_cast<::mode_t>(status.permissions()));
-  bool written = writeAll(fd, bytes, error);
-  if (written && ::fsync(fd) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (::close(fd) != 0 && written) {
-    error = errno;
-    written = false;
-  }
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return systemReason(error);
-  }
-  // The move itself reaches the disk with the folder.
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return "";
-}
-
-std::string readWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return systemReason(errno);
-  std::string why;
-  char buffer[1 << 16];
-  while (bytes.size() < kFileByteLimit) {
-    const ::ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = systemReason(errno);
-      bytes.clear();
-      break;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return why;
 }
 
 std::string refusedIndexText(const App& app, const datafile::DataFileRead& read) {
+  if (read.status == datafile::DataFileStatus::NotADataFile) {
+    return orDefault(app.tx.wFileNotData,
+                     "This is no data file: its first line names no logger model and it holds "
+                     "no record.");
+  }
   return orDefault(app.tx.wFileIndexRefused, "The first line names no known logger model:") + " " +
          read.indexWord;
 }
@@ -218,6 +130,11 @@ std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
   if (read.stopLine > 0) {
     add(orDefault(app.tx.wFileStopped, stopped) + " " + std::to_string(read.stopLine) + ".");
   }
+  if (read.endsWithoutLineEnd) {
+    add(orDefault(app.tx.wFileCut,
+                  "The file ends without a line end and may be cut off: its last line was read "
+                  "as far as it is whole."));
+  }
   return notes;
 }
 
@@ -234,8 +151,8 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   Ui& ui = app.ui;
   // Read and parsed whole before anything changes: a file that fails leaves the records.
   std::string bytes;
-  if (const std::string why = readWholeFile(path, bytes); !why.empty()) {
-    ui.messagePopup(kOpenErrorTitle, pathAndReason(path, why));
+  if (const int why = readWholeFile(path, bytes); why != 0) {
+    ui.messagePopup(kOpenErrorTitle, pathAndReason(path, readFailureText(app, why)));
     return false;
   }
   const datafile::DataFileRead read =
@@ -293,13 +210,11 @@ int cSaveFileCallBack(App& app, const UiEvent& event) {
   app.files.fileName = *chosen;
   const std::string& path = app.files.fileName;
 
-  std::error_code ec;
-  if (fs::exists(fs::path(path), ec) &&
-      !ui.confirmPopup(app.tx.warn[9], app.tx.warn[21] + " " + path + " " + app.tx.warn[22])) {
-    return 0;
-  }
-  if (const std::string why = writeFileAtomically(path, datafile::writeRecording(app.download, app.local.dateOrder,
-                                                          dateStr(app.clock, app.local.dateOrder))); !why.empty()) {
+  const auto replace = askBeforeReplacing(app, path);
+  if (!replace) return 0;
+  const std::string bytes = datafile::writeRecording(app.download, app.local.dateOrder,
+                                                     dateStr(app.clock, app.local.dateOrder));
+  if (const std::string why = writeFileAtomically(path, bytes, *replace); !why.empty()) {
     ui.messagePopup(app.tx.warn[6], pathAndReason(path, why));
     return 0;
   }

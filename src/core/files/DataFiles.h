@@ -1,6 +1,6 @@
 // Saving the records in memory as a data file and opening one again; and what the group
-// window shares of it: the start folder of the file dialogs, reading a file whole, and
-// the words that say what a reading left out.
+// window shares of it: the start folder of the file dialogs, and the words that say why a
+// file was not read or what a reading left out.
 #pragma once
 
 #include <cstdint>
@@ -43,15 +43,11 @@ void openDroppedFiles(App& app, const UiEvent& event);
 // folder on this machine, else the user's home folder.
 std::string dialogFolder(std::string_view preferred);
 
-// Writes `bytes` to `path` so that the path holds either its old content or all of the
-// new: written beside it, flushed to the disk and moved over it. Returns "" or why not.
-std::string writeFileAtomically(const std::string& path, std::string_view bytes);
+// Why a data file cannot be read (the reason readWholeFile() gave), for a message box.
+std::string readFailureText(const App& app, int why);
 
-// A data file's bytes. Returns "" or why the file cannot be read; a reading that fails
-// midway is a failure, never a shorter file.
-std::string readWholeFile(const std::string& path, std::string& bytes);
-
-// Why a catalogue index of a file was refused, for a message box.
+// Why a file that was read was refused (no data file, or a model outside the catalogue),
+// for a message box.
 std::string refusedIndexText(const App& app, const datafile::DataFileRead& read);
 
 // What a reading left out or guessed, in words for the message line; "" for a clean file.

@@ -1,15 +1,14 @@
 #include "core/files/Export.h"
 
 #include "core/files/DataFiles.h"
+#include "core/files/ReplaceQuestion.h"
 
 #include <array>
 #include <clocale>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "core/app/App.h"
 #include "model/clock/Clock.h"
+#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 
 namespace quilm {
@@ -73,14 +72,11 @@ int cExportCallBack(App& app, const UiEvent& event) {
   if (!choice || choice->path.empty()) return 0;
   const std::string& path = choice->path;
 
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) &&
-      !app.ui.confirmPopup(tx.warn[9], tx.warn[21] + " " + path + " " + tx.warn[22])) {
-    return 0;
-  }
+  const auto replace = askBeforeReplacing(app, path);
+  if (!replace) return 0;
   const spreadsheet::Dialect dialect =
       choice->type == 1 ? spreadsheet::Dialect::SemicolonComma : spreadsheet::Dialect::CommaPoint;
-  if (const std::string why = writeFileAtomically(path, spreadsheetText(app, dialect));
+  if (const std::string why = writeFileAtomically(path, spreadsheetText(app, dialect), *replace);
       !why.empty()) {
     const std::string failed =
         orDefault(tx.wExportFailed, "The spreadsheet file could not be written:");

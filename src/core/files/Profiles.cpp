@@ -11,6 +11,7 @@
 #include "core/app/Startup.h"
 #include "core/config/SetupChecks.h"
 #include "model/clock/Clock.h"
+#include "model/files/FileIo.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

@@ -7,6 +7,7 @@
 
 #include "core/app/App.h"
 #include "model/clock/Clock.h"
+#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"
@@ -166,8 +167,8 @@ bool loadGroupFile(App& app, int slot, const std::string& path) {
   if (!isSlot(slot)) return false;
   Ui& ui = app.ui;
   std::string bytes;
-  if (const std::string why = readWholeFile(path, bytes); !why.empty()) {
-    ui.messagePopup(app.tx.warn[15], path + "\n" + why);
+  if (const int why = readWholeFile(path, bytes); why != 0) {
+    ui.messagePopup(app.tx.warn[15], path + "\n" + readFailureText(app, why));
     return false;
   }
   GroupSlot& s = slotAt(app, slot);

@@ -78,6 +78,13 @@ struct Texts {
   std::string wFileUndated;        // records whose dates do not match the date order
   std::string wFileMissingValues;  // records with fewer values than the model has channels
   std::string wFileStopped;        // followed by the number of the line that ended reading
+  // Why a file was not opened: no ordinary file, far too large, or no data file at all.
+  std::string wFileNotRegular, wFileTooLarge, wFileNotData;
+  // The file ends inside its last line, which was read as far as it is complete.
+  std::string wFileCut;
+  // Second half of the question before a write-protected file is replaced (after the
+  // first half of the ordinary question and the path).
+  std::string wFileProtected;
   // The group window's context-menu item that empties a slot.
   std::string wGroupEmptySlot;
   // The spreadsheet export: the button, the heads of the columns that are no channel,

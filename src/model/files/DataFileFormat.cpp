@@ -80,26 +80,45 @@ std::string_view cut(std::string_view word, std::size_t limit) {
   return word.substr(0, limit);
 }
 
-// The lines of a file, with the reader's line limit; LF or CR LF end a line, and the last
-// line needs no end.
+// The lines of a file, with the reader's line limit; LF, CR LF and CR alone end a line
+// (files that passed through old tools carry any of them), and the last line needs no end.
 class Lines {
  public:
   explicit Lines(std::string_view bytes) : rest_(bytes) {}
   std::optional<std::string_view> next() {
     if (rest_.empty()) return std::nullopt;
-    const std::size_t lf = rest_.find('\n');
-    std::string_view line = rest_.substr(0, lf);
-    rest_ = lf == std::string_view::npos ? std::string_view{} : rest_.substr(lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t end = rest_.find_first_of("\r\n");
+    const std::string_view line = rest_.substr(0, end);
+    unterminated_ = end == std::string_view::npos;
+    rest_.remove_prefix(unterminated_ ? rest_.size() : end + lineEndLength(rest_.substr(end)));
     ++number_;
-    return line.substr(0, kLineLimit);
+    return completePart(line).substr(0, kLineLimit);
   }
   std::size_t number() const { return number_; }
   std::string_view rest() const { return rest_; }
 
  private:
+  // A last line without its end may have been cut inside its last word, which is then
+  // left out; the words before it are whole.
+  std::string_view completePart(std::string_view line) const {
+    if (!unterminated_ || line.size() > kLineLimit || line.empty() || isBlank(line.back())) {
+      return line;
+    }
+    const std::size_t blank = line.find_last_of(" \t\v\f");
+    return blank == std::string_view::npos ? std::string_view{} : line.substr(0, blank + 1);
+  }
+
+  // The line end that `text` begins with: LF, CR alone, or CRs before an LF (a CR LF file
+  // passed once more through a tool that turns every LF into CR LF).
+  static std::size_t lineEndLength(std::string_view text) {
+    if (text.front() == '\n') return 1;
+    const std::size_t crs = std::min(text.find_first_not_of('\r'), text.size());
+    return crs < text.size() && text[crs] == '\n' ? crs + 1 : 1;
+  }
+
   std::string_view rest_;
   std::size_t number_ = 0;
+  bool unterminated_ = false;
 };
 
 // The integer that `text` begins with, as sscanf's %d reads it (an optional sign, then
@@ -222,9 +241,8 @@ int withTwinIndex(int index, std::optional<std::string_view> firstRecordLine) {
   return words && words->valueCount >= 2 ? index + 2 : index;
 }
 
-// " %5.1f " for a measurement, " E%02d " for an error code.
-void appendFileValStr(std::string& out, double value) {
-  out.push_back(' ');
+// The word of a finite value: a measurement with one decimal, or "E" and the error code.
+void appendValueWord(std::string& out, double value) {
   if (value > kAbsentValue) {
     // The integer part of the code, whatever its size: no conversion to int that could
     // overflow on a corrupt value.
@@ -235,11 +253,46 @@ void appendFileValStr(std::string& out, double value) {
   } else {
     appendFixed(out, value, 5, 1);
   }
+}
+
+// " %5.1f " for a measurement, " E%02d " for an error code. A value whose word would be
+// wider than the reader takes (only a damaged file holds one) is written as the error it
+// is, so that the line keeps its other values.
+void appendFileValStr(std::string& out, double value) {
+  out.push_back(' ');
+  const std::size_t start = out.size();
+  if (std::isfinite(value)) appendValueWord(out, value);
+  if (out.size() == start || out.size() - start > kWrittenValueWordLimit) {
+    out.resize(start);
+    out.push_back('E');
+    appendInt(out, kDamagedValueCode, 2, true);
+  }
   out.push_back(' ');
 }
 
 bool isBlankText(std::string_view text) {
   return std::all_of(text.begin(), text.end(), isBlank);
+}
+
+bool endsWithoutLineEnd(std::string_view bytes) {
+  return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+}
+
+// Whether line 1's first word names a model ("#" and a number), as every saved file's does.
+bool namesModel(std::string_view firstWord) {
+  std::size_t at = 1;
+  if (firstWord.size() > at && (firstWord[at] == '+' || firstWord[at] == '-')) ++at;
+  return firstWord.size() > at && firstWord.front() == '#' && isDigit(firstWord[at]);
+}
+
+// Any text reads as a file of model 1; one that yields no record and names no model (or
+// holds bytes no text has) is some other file, and opening it would only empty the chart.
+void refuseIfNoDataFile(DataFileRead& read, std::string_view firstWord, std::string_view bytes,
+                        const DataFileHeader& previous) {
+  if (!read.records.empty()) return;
+  if (namesModel(firstWord) && bytes.find('\0') == std::string_view::npos) return;
+  read.status = DataFileStatus::NotADataFile;
+  read.header = previous;
 }
 
 }  // namespace
@@ -312,6 +365,7 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileH
   DataFileHeader& header = out.header;
   // Editors on the old platform may put a byte-order mark before the first line.
   if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  out.endsWithoutLineEnd = endsWithoutLineEnd(bytes);
 
   Lines lines(bytes);
   const std::string_view firstWord = Words(lines.next().value_or("")).next().value_or("");
@@ -381,6 +435,7 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileH
     }
     out.records.push_back(record);
   }
+  refuseIfNoDataFile(out, firstWord, bytes, previous);
   return out;
 }
 

@@ -5,7 +5,8 @@
 // the desktop's locale (values always carry a decimal point).
 //
 // The files travel between machines: lines are written with CR LF so that the file also
-// opens in the old program, and read with LF, CR LF or no end on the last line.
+// opens in the old program, and read with LF, CR LF or CR alone. A last line without its
+// end is read as far as it is complete, and the reading says the file may be cut.
 #pragma once
 
 #include <array>
@@ -25,6 +26,11 @@ inline constexpr std::size_t kLineLimit = 78;
 inline constexpr std::size_t kIdWordLimit = 11;
 inline constexpr std::size_t kDateTimeWordLimit = 11;
 inline constexpr std::size_t kValueWordLimit = 19;
+// The widest value word the writer writes: three of them after the number, date and time
+// still fit the line limit.
+inline constexpr std::size_t kWrittenValueWordLimit = 15;
+// A value whose word would be wider is written as kDamagedValueCode, the error mark a
+// download gives a garbled value.
 
 // Catalogue indexes that a file may name.
 inline constexpr int kFirstFileIndex = 1;
@@ -53,7 +59,7 @@ struct DataFileRecord {
 // --- Writing ---
 
 // One value cell: " %5.1f " for a measurement, " E%02d " for an error code (above
-// 10000.0), always with a decimal point.
+// 10000.0), always with a decimal point; " E99 " for a value too wide for its cell.
 std::string BuildFileValStr(double value);
 // Header lines 1 to 6; `today` is the date text of line 2.
 void appendHeader(std::string& out, const DataFileHeader& header, std::string_view today);
@@ -74,6 +80,7 @@ double GetFileVal(std::string_view word);
 enum class DataFileStatus : std::uint8_t {
   Read,             // header and records below
   IndexOutOfRange,  // line 1 names no catalogue index 1..24; nothing else was read
+  NotADataFile,     // no record, and line 1 names no model (or the bytes are no text)
 };
 
 struct DataFileRead {
@@ -88,6 +95,9 @@ struct DataFileRead {
   // 1-based line that ended the reading although text followed; 0 when the reading
   // reached the end of the file (blank lines at the end do not count).
   std::size_t stopLine = 0;
+  // The last line has no line end: the file may have been cut while it was written or
+  // copied, and a word cut at the end was left out.
+  bool endsWithoutLineEnd = false;
 };
 
 // Reads a data file. Header lines that do not parse leave the values of `previous`.

@@ -1,5 +1,6 @@
 #include "model/local/Ini.h"
 
+#include "model/files/FileIo.h"
 #include "model/local/Numbers.h"
 
 #include <algorithm>
@@ -7,9 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <map>
 #include <system_error>
 
 namespace quilm {
@@ -17,7 +17,7 @@ namespace quilm {
 namespace {
 
 // Our INI files are a few kilobytes; anything far larger is not one of them.
-constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -54,6 +54,10 @@ bool nameLess(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
+struct NameLess {
+  bool operator()(const std::string& a, const std::string& b) const { return nameLess(a, b); }
+};
+
 // A written line must stay one line, or the file would read back differently.
 std::string oneLine(std::string_view s) {
   std::string out(s);
@@ -64,17 +68,43 @@ std::string oneLine(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The documents read while an IniReadOnce lives, by path, with the write count they were
+// read at.
+struct ReadOnce {
+  struct Entry {
+    unsigned long writes = 0;
+    IniDocument doc;
+  };
+  int holders = 0;
+  std::map<std::string, Entry> read;
+};
+ReadOnce readOnce;
+
+}  // namespace
+
+IniReadOnce::IniReadOnce() {
+  ++readOnce.holders;
+}
+
+IniReadOnce::~IniReadOnce() {
+  if (--readOnce.holders == 0) readOnce.read.clear();
+}
+
 bool IniDocument::readFile(const std::string& path) {
+  if (readOnce.holders > 0) {
+    const auto it = readOnce.read.find(path);
+    if (it != readOnce.read.end() && it->second.writes == filesWritten()) {
+      *this = it->second.doc;
+      return true;
+    }
+  }
   sections_.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string text;
+  if (readWholeFile(path, text, kMaxFileBytes) != 0) return false;
   parse(text);
+  if (readOnce.holders > 0) readOnce.read[path] = {filesWritten(), *this};
   return true;
 }
 
@@ -90,6 +120,11 @@ void IniDocument::parse(std::string_view text) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
+  // Items are gathered in file order and sorted once at the end: placing each one as it
+  // comes would cost time with the square of the file's size.
+  std::map<std::string, std::size_t, NameLess> known;
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    known.emplace(sections_[i].name, i);
   // An index, not a pointer: a new section may move the others.
   std::optional<std::size_t> current;
   while (!text.empty()) {
@@ -105,7 +140,10 @@ void IniDocument::parse(std::string_view text) {
       // Anything after the closing bracket makes it no header; trim() already took blanks.
       if (close == std::string_view::npos || close + 1 != line.size()) continue;
       // Only LF ends a line, so a stray CR stays part of the name, as the file says.
-      current = sectionIndex(trim(line.substr(1, close - 1)));
+      const std::string name(trim(line.substr(1, close - 1)));
+      const auto [at, added] = known.emplace(name, sections_.size());
+      if (added) sections_.push_back(Section{name, {}});
+      current = at->second;
       continue;
     }
 
@@ -114,33 +152,30 @@ void IniDocument::parse(std::string_view text) {
     const std::string_view name = trim(line.substr(0, eq));
     const std::string_view value = trim(line.substr(eq + 1));
     if (name.empty() || value.empty()) continue;
-    setItem(sections_.at(*current), name, value);
+    sections_.at(*current).items.push_back(Item{std::string(name), std::string(value)});
+  }
+
+  std::sort(sections_.begin(), sections_.end(),
+            [](const Section& a, const Section& b) { return nameLess(a.name, b.name); });
+  for (Section& section : sections_) {
+    // An item named twice keeps the name it was first given and the value it was last.
+    std::stable_sort(section.items.begin(), section.items.end(),
+                     [](const Item& a, const Item& b) { return nameLess(a.name, b.name); });
+    std::vector<Item> kept;
+    kept.reserve(section.items.size());
+    for (Item& item : section.items) {
+      if (!kept.empty() && sameName(kept.back().name, item.name)) {
+        kept.back().value = std::move(item.value);
+      } else {
+        kept.push_back(std::move(item));
+      }
+    }
+    section.items = std::move(kept);
   }
 }
 
 bool IniDocument::writeFile(const std::string& path) const {
-  // Written beside the target and moved over it, so a full disk or a crash midway leaves
-  // the old file whole rather than a truncated one.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string t = text();
-    out.write(t.data(), static_cast<std::streamsize>(t.size()));
-    out.close();
-    std::error_code ec;
-    if (out.fail()) {
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return writeFileAtomically(path, text()).empty();
 }
 
 std::string IniDocument::text() const {
@@ -173,10 +208,11 @@ std::optional<std::string> IniDocument::getRaw(std::string_view section,
                                                std::string_view name) const {
   const Section* s = findSection(section);
   if (s == nullptr) return std::nullopt;
-  for (const Item& i : s->items) {
-    if (sameName(i.name, name)) return i.value;
-  }
-  return std::nullopt;
+  const auto at =
+      std::lower_bound(s->items.begin(), s->items.end(), name,
+                       [](const Item& a, std::string_view n) { return nameLess(a.name, n); });
+  if (at == s->items.end() || !sameName(at->name, name)) return std::nullopt;
+  return at->value;
 }
 
 std::optional<IniDocument::Number> IniDocument::getDouble(std::string_view section,
@@ -208,26 +244,24 @@ void IniDocument::putRaw(std::string_view section, std::string_view name, std::s
 }
 
 std::size_t IniDocument::sectionIndex(std::string_view section) {
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (sameName(sections_[i].name, section)) return i;
-  }
   const auto at =
       std::lower_bound(sections_.begin(), sections_.end(), section,
                        [](const Section& a, std::string_view n) { return nameLess(a.name, n); });
+  if (at != sections_.end() && sameName(at->name, section)) {
+    return static_cast<std::size_t>(at - sections_.begin());
+  }
   const auto inserted = sections_.insert(at, Section{std::string(section), {}});
   return static_cast<std::size_t>(inserted - sections_.begin());
 }
 
 void IniDocument::setItem(Section& section, std::string_view name, std::string_view value) {
-  for (Item& i : section.items) {
-    if (sameName(i.name, name)) {
-      i.value = std::string(value);
-      return;
-    }
-  }
   const auto at =
       std::lower_bound(section.items.begin(), section.items.end(), name,
                        [](const Item& a, std::string_view n) { return nameLess(a.name, n); });
+  if (at != section.items.end() && sameName(at->name, name)) {
+    at->value = std::string(value);
+    return;
+  }
   section.items.insert(at, Item{std::string(name), std::string(value)});
 }
 
@@ -248,10 +282,11 @@ void IniDocument::putDouble(std::string_view section, std::string_view name, dou
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view section) const {
-  for (const Section& s : sections_) {
-    if (sameName(s.name, section)) return &s;
-  }
-  return nullptr;
+  const auto at =
+      std::lower_bound(sections_.begin(), sections_.end(), section,
+                       [](const Section& a, std::string_view n) { return nameLess(a.name, n); });
+  if (at == sections_.end() || !sameName(at->name, section)) return nullptr;
+  return &*at;
 }
 
 }  // namespace quilm

@@ -18,6 +18,17 @@
 
 namespace quilm {
 
+// While one of these lives, a file that readFile() read before and nobody has written
+// since is not read again: start-up looks into Quilm.ini from several places, and a large
+// one would cost its reading each time. One at a time, on the thread that reads.
+class IniReadOnce {
+ public:
+  IniReadOnce();
+  ~IniReadOnce();
+  IniReadOnce(const IniReadOnce&) = delete;
+  IniReadOnce& operator=(const IniReadOnce&) = delete;
+};
+
 class IniDocument {
  public:
   struct Item {

@@ -233,6 +233,8 @@ Exit codes:
   5    the output file could not be written
   6    the port could not be opened
   7    the input file could not be read
+  9    convert: the input file ends without a line end and may be cut off; what
+       it holds was converted all the same
   130  interrupted by Ctrl-C, nothing saved
 )";
 }

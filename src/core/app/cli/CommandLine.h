@@ -30,6 +30,8 @@ inline constexpr int kExitIncomplete = 4;     // fewer records than the logger h
 inline constexpr int kExitNotWritten = 5;     // the output file could not be written
 inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
 inline constexpr int kExitNotRead = 7;        // the input file could not be read
+// The input file ends without a line end and may be cut off; what it holds was written.
+inline constexpr int kExitInputCut = 9;
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
 
 enum class OutputKind { DataFile, Spreadsheet };

@@ -12,9 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +26,8 @@
 #include "core/link/serial/TranscriptSerial.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
+#include "model/files/FileIo.h"
+#include "model/local/Ini.h"
 #include "qt/link/serial/QtSerial.h"
 
 namespace quilm::cli {
@@ -79,13 +79,17 @@ spreadsheet::Dialect dialectOf(const CommandLine& line) {
   return spreadsheet::dialectForDecimalSeparator(point.isEmpty() ? '.' : point.at(0).toLatin1());
 }
 
-std::string readWholeFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return "";
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = !in.bad();
-  return bytes;
+// Why the input file could not be read, as the open command's box says it.
+std::string readFailureWords(int why) {
+  switch (why) {
+    case kReadNotRegular:
+      return "not a regular file (a device, a pipe or a socket)";
+    case kReadTooLarge:
+      return "larger than " + std::to_string(kFileReadLimit >> 20) +
+             " MiB, too large for a data file";
+    default:
+      return systemReason(why);
+  }
 }
 
 // The program as the windows run it, on a user interface in memory.
@@ -100,6 +104,7 @@ class Session {
     for (const auto& [panel, handle] : kWindowHandles) {
       if (panel != PanelId::Setting && panel != PanelId::MenuBar) win.*handle = ui_.loadPanel(panel);
     }
+    const IniReadOnce readOnce;  // the steps below look into Quilm.ini several times
     lpInit(app_);
     SetLoggerDisable(app_);
     linkInit(app_);
@@ -342,18 +347,14 @@ int runInfo(const CommandLine& line, Session& session) {
 
 int runConvert(const CommandLine& line, Session& session) {
   App& app = session.app();
-  bool ok = false;
-  const std::string bytes = readWholeFile(line.input, ok);
-  if (!ok) {
-    say("cannot read " + line.input);
+  std::string bytes;
+  if (const int why = readWholeFile(line.input, bytes); why != 0) {
+    say("cannot read " + line.input + ": " + readFailureWords(why));
     return kExitNotRead;
   }
   const datafile::DataFileRead read =
       datafile::readDataFile(bytes, app.local.dateOrder, datafile::DataFileHeader{});
-  // The window reads any text as a file of model 1; a conversion of a file that names no
-  // model and holds no record is more likely a wrong file than an empty recording.
-  const bool namesNoModel = !read.indexWord.starts_with('#') && read.records.empty();
-  if (read.status != datafile::DataFileStatus::Read || namesNoModel) {
+  if (read.status != datafile::DataFileStatus::Read) {
     say(line.input + ": not a data file (line 1 names no logger model: \"" + read.indexWord +
         "\")");
     return kExitNotRead;
@@ -371,6 +372,11 @@ int runConvert(const CommandLine& line, Session& session) {
   if (read.stopLine > 0) {
     say(line.input + ": reading stopped at line " + std::to_string(read.stopLine));
   }
+  if (read.endsWithoutLineEnd) {
+    say(line.input +
+        ": the file ends without a line end and may be cut off; its last line was read as far "
+        "as it is whole");
+  }
 
   const std::vector<datafile::DataFileRecord>& records = read.records;
   const int index = read.header.currDeviceId;
@@ -386,7 +392,7 @@ int runConvert(const CommandLine& line, Session& session) {
   }
   std::printf("%s: %zu records written to %s\n", line.input.c_str(), records.size(),
               line.out.c_str());
-  return kExitDone;
+  return read.endsWithoutLineEnd ? kExitInputCut : kExitDone;
 }
 
 }  // namespace
