@@ -62,6 +62,7 @@ expect_line "data: $prefix/share/quilm"
 expect_line "local.ini: $prefix/share/quilm/local.ini"
 expect_line "help: $prefix/share/quilm/help/quilm-help.html"
 expect_line "settings: $home/.config/Quilm"
+expect_line "archive: $home/.local/share/Quilm/archive.sqlite"
 language=$(sed -n 's/^ *Language File *= *\([^ ]*\).*/\1/p' "$prefix/share/quilm/local.ini")
 [ -n "$language" ] && [ -f "$prefix/share/quilm/$language" ] ||
   fail "the language file named in local.ini ($language) is not in the prefix"

@@ -7,6 +7,7 @@
 #include "core/app/Paths.h"
 #include "core/app/Scheduler.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"
@@ -68,6 +69,7 @@ struct App {
   Texts tx;
   FileState files;
   GroupState group;
+  ArchiveLink archive;
 };
 
 }  // namespace quilm

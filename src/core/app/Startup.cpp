@@ -84,6 +84,7 @@ int runQuilm(App& app) {
 
   recallDesktopSettings(app);
   app.ui.showPanel(win.idMonitor);
+  tellArchiveAtStart(app);
   app.ui.setTimerPeriod(linkTickMilliseconds(app));
   installCallbacks(app);
   app.ui.run();
