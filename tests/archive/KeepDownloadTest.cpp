@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Startup.h"
 #include "core/archive/KeepDownload.h"
 #include "link/LinkFixture.h"
 
@@ -188,6 +189,25 @@ TEST_F(KeepDownload, AProgramWithoutAnArchiveKeepsNothingAndSaysNothing) {
   updateAllPoint(app);
   EXPECT_TRUE(ui.popups().empty());
   EXPECT_TRUE(app.archive.replyLines.empty());
+}
+
+// Once the archive holds the download, nothing is lost by closing the program, so no
+// question says it would be; a download the archive could not take is still asked about.
+TEST_F(KeepDownload, TheLossQuestionIsAskedOnlyWhenTheArchiveDidNotKeepTheDownload) {
+  // Not kept first: a quit, once asked for, stays asked for.
+  for (const bool archiveFails : {true, false}) {
+    SCOPED_TRACE(archiveFails ? "not kept" : "kept");
+    archive_.failWith = archiveFails ? "disk full" : "";
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    parse("d 235 501");
+    parse("d 236 502");
+    updateAllPoint(app);
+    ASSERT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
+    if (archiveFails) ui.answerConfirm(false);
+    cExitCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorExit, Event::Commit});
+    EXPECT_EQ(ui.quitRequested(), !archiveFails);
+  }
 }
 
 }  // namespace
