@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,7 @@ class CommandLineEndToEnd : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("quilm-cli-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    archiveDir_ = dir_ / "archive";
   }
 
   void TearDown() override {
@@ -119,6 +122,8 @@ class CommandLineEndToEnd : public ::testing::Test {
     // No display of any kind: the commands must not need one.
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
       env.remove(QString::fromLatin1(name));
+    // The archive of each test is its own, never the one of the build folder.
+    env.insert(QStringLiteral("QUILM_ARCHIVE_DIR"), QString::fromStdString(archiveDir_.string()));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(dir_.string()));
     QElapsedTimer elapsed;
@@ -185,6 +190,7 @@ class CommandLineEndToEnd : public ::testing::Test {
   }
 
   fs::path dir_;
+  fs::path archiveDir_;  // the folder of the program's archive
   FixedClock simClock_{LocalTime{2026, 12, 10, 14, 36, 48}};
   std::unique_ptr<sim::Simulator> sim_;
 };
@@ -504,6 +510,96 @@ TEST_F(CommandLineEndToEnd, HelpListsTheCommandsAndExitCodes) {
   const Finished f = run({"--help"});
   ASSERT_EQ(f.exitCode, cli::kExitDone);
   EXPECT_EQ(f.out, cli::helpText());
+}
+
+// Every download is kept: two loggers, the first read twice, make two histories with each
+// record once; export, import and verify work on them.
+TEST_F(CommandLineEndToEnd, ArchiveKeepsEachLoggersHistoryOnce) {
+  sim::Options first = logger("KB05", 20);
+  first.id = "FIRST";
+  sim::Options second = logger("KB04", 15);
+  second.id = "SECOND";
+  for (const sim::Options& o : {first, second, first}) {
+    startLogger(o);
+    const Finished f = run(downloadArgs(device(), "last.txt"));
+    ASSERT_EQ(f.exitCode, cli::kExitDone) << f.err;
+  }
+  sim_.reset();
+
+  const Finished list = run({"archive", "list"});
+  ASSERT_EQ(list.exitCode, cli::kExitDone) << list.err;
+  const std::vector<std::string> lines = linesOf(list.out);
+  ASSERT_EQ(lines.size(), 2U) << list.out;
+  EXPECT_EQ(lines[0].rfind("FIRST\tKB05", 0), 0U) << lines[0];
+  EXPECT_NE(lines[0].find("\t20 records\t"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\t2 downloads\t0 conflicts"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("SECOND\tKB04", 0), 0U) << lines[1];
+  EXPECT_NE(lines[1].find("\t15 records\t"), std::string::npos) << lines[1];
+
+  const Finished exported = run({"archive", "export", "SECOND", "--out", "second.csv"});
+  ASSERT_EQ(exported.exitCode, cli::kExitDone) << exported.err;
+  EXPECT_EQ(linesOf(readAll(dir_ / "second.csv")).size(), 1U + 15U);
+  const Finished asData = run({"archive", "export", "SECOND", "--out", "second.txt"});
+  ASSERT_EQ(asData.exitCode, cli::kExitDone) << asData.err;
+
+  // The data file the last download saved brings nothing new, once.
+  const Finished imported = run({"archive", "import", "last.txt"});
+  ASSERT_EQ(imported.exitCode, cli::kExitDone) << imported.err;
+  EXPECT_NE(imported.out.find("kept, 0 new records, 20 already kept, 0 conflicts"),
+            std::string::npos)
+      << imported.out;
+  const Finished again = run({"archive", "import", "last.txt"});
+  EXPECT_NE(again.out.find("kept before, nothing changed"), std::string::npos) << again.out;
+  EXPECT_EQ(run({"archive", "verify"}).exitCode, cli::kExitDone);
+
+  // A value changed by hand in the file is found.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e"));
+    db.setDatabaseName(QString::fromStdString((archiveDir_ / "archive.sqlite").string()));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("UPDATE records SET v1 = v1 + 10 WHERE t = (SELECT max(t) FROM records)")));
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("e2e"));
+  const Finished verify = run({"archive", "verify"});
+  EXPECT_EQ(verify.exitCode, cli::kExitTampered) << verify.err;
+  EXPECT_NE(verify.out.find("the records differ"), std::string::npos) << verify.out;
+}
+
+TEST_F(CommandLineEndToEnd, ArchiveFailuresHaveTheirExitCodes) {
+  std::ofstream(dir_ / "notes.txt") << "shopping list\nmilk\n";
+  struct Case {
+    QStringList args;
+    bool archiveBlocked;  // a file stands where the archive's folder should be
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"archive", "export", "NOBODY", "--out", "x.csv"},
+       false,
+       cli::kExitNoSuchLogger,
+       "no logger \"NOBODY\""},
+      {{"archive", "import", "missing.txt"}, false, cli::kExitNotRead, "missing.txt"},
+      {{"archive", "import", "notes.txt"}, false, cli::kExitNotRead, "not a data file"},
+      {{"archive", "list"}, true, cli::kExitNoArchive, "cannot be opened"},
+      {{"archive", "bogus"}, false, cli::kExitBadArguments, "archive needs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    fs::remove_all(dir_ / "blocked");
+    archiveDir_ = dir_ / "archive";
+    if (c.archiveBlocked) {
+      std::ofstream(dir_ / "blocked") << "a file";
+      archiveDir_ = dir_ / "blocked" / "archive";
+    }
+    const Finished f = run(c.args);
+    ASSERT_FALSE(f.crashed) << f.err;
+    EXPECT_EQ(f.exitCode, c.exitCode) << f.err;
+    EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+  }
 }
 
 }  // namespace

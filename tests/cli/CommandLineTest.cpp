@@ -142,6 +142,80 @@ TEST(CommandLineParse, BadArgumentsSayWhatIsWrong) {
   }
 }
 
+TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
+  struct Case {
+    std::vector<std::string_view> args;
+    ArchiveAction action;
+    std::vector<std::string> files;
+    std::string logger;
+    std::string out;
+    std::optional<std::uint32_t> from;
+    std::optional<std::uint32_t> to;
+  };
+  constexpr std::uint32_t kDay = 86400;
+  const Case cases[] = {
+      {{"archive", "list"}, ArchiveAction::List, {}, "", "", {}, {}},
+      {{"archive", "verify"}, ArchiveAction::Verify, {}, "", "", {}, {}},
+      {{"archive", "import", "a.txt", "b.txt"},
+       ArchiveAction::Import,
+       {"a.txt", "b.txt"},
+       "",
+       "",
+       {},
+       {}},
+      {{"archive", "export", "LOG1", "--out", "x.csv"},
+       ArchiveAction::Export,
+       {},
+       "LOG1",
+       "x.csv",
+       {},
+       {}},
+      {{"archive", "export", "--from=2000-01-02", "--to", "2000-01-02", "L", "-o", "y.txt"},
+       ArchiveAction::Export,
+       {},
+       "L",
+       "y.txt",
+       kDay,
+       2 * kDay - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args.back()));
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.verb, Verb::Archive);
+    EXPECT_EQ(line.archiveAction, c.action);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.logger, c.logger);
+    EXPECT_EQ(line.out, c.out);
+    EXPECT_EQ(line.from, c.from);
+    EXPECT_EQ(line.to, c.to);
+  }
+
+  struct Wrong {
+    std::vector<std::string_view> args;
+    const char* says;
+  };
+  const Wrong wrongs[] = {
+      {{"archive"}, "archive needs list, export, import or verify"},
+      {{"archive", "show"}, "archive needs list, export, import or verify"},
+      {{"archive", "import"}, "needs one data file or more"},
+      {{"archive", "export", "--out", "a.csv"}, "needs the logger's identifier"},
+      {{"archive", "export", "L"}, "needs --out FILE"},
+      {{"archive", "export", "L", "M", "--out", "a.csv"}, "\"M\" is not expected"},
+      {{"archive", "export", "L", "--out", "a.xls"}, "must end in .txt or .csv"},
+      {{"archive", "export", "L", "--out", "a.csv", "--from", "yesterday"}, "--from yesterday"},
+      {{"archive", "export", "L", "--out", "a.csv", "--from", "2026-02-02", "--to", "2026-02-01"},
+       "--from is later than --to"},
+      {{"archive", "list", "--out", "a.csv"}, "only archive export takes --out"},
+      {{"archive", "verify", "extra"}, "\"extra\" is not expected"},
+      {{"archive", "import", "--port", "p"}, "unknown option --port"},
+  };
+  for (const Wrong& w : wrongs) {
+    SCOPED_TRACE(std::string(w.args.back()));
+    EXPECT_NE(parse(w.args).error.find(w.says), std::string::npos) << parse(w.args).error;
+  }
+}
+
 TEST(CommandLineParse, OnlyOurCommandsLeaveTheWindowsClosed) {
   struct Case {
     std::vector<std::string_view> args;
@@ -186,11 +260,13 @@ TEST(CommandLineNames, OutputKindAndPortNumber) {
 TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
   const std::string help = helpText();
   for (const char* word : {"download --port DEVICE", "info --port DEVICE", "convert FILE.txt",
-                           "--keep-partial", "--dialect"}) {
+                           "--keep-partial", "--dialect", "archive list", "archive export LOGGER",
+                           "archive import FILE", "archive verify"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (const int code : {kExitDone, kExitBadArguments, kExitNoLogger, kExitIncomplete,
-                         kExitNotWritten, kExitPortNotOpened, kExitNotRead, kExitInterrupted}) {
+                         kExitNotWritten, kExitPortNotOpened, kExitNotRead, kExitNoArchive,
+                         kExitTampered, kExitNoSuchLogger, kExitInterrupted}) {
     EXPECT_NE(help.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
   }
 }

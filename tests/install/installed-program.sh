@@ -62,6 +62,7 @@ expect_line "data: $prefix/share/quilm"
 expect_line "local.ini: $prefix/share/quilm/local.ini"
 expect_line "help: $prefix/share/quilm/help/quilm-help.html"
 expect_line "settings: $home/.config/Quilm"
+expect_line "archive: $home/.local/share/Quilm/archive.sqlite"
 language=$(sed -n 's/^ *Language File *= *\([^ ]*\).*/\1/p' "$prefix/share/quilm/local.ini")
 [ -n "$language" ] && [ -f "$prefix/share/quilm/$language" ] ||
   fail "the language file named in local.ini ($language) is not in the prefix"
@@ -107,9 +108,12 @@ mkdir -p "$work/cwd"
 identify_run "$work/logger1" "$home" QUILM_PORT1="$work/logger1"
 [ -d "$home/.config/Quilm" ] || fail "no settings folder in HOME's configuration folder"
 [ -z "$(ls -A "$work/cwd")" ] || fail "the program wrote into its working folder: $(ls -A "$work/cwd")"
+# The settings folder, and the archive in the user's data folder.
+[ -f "$home/.local/share/Quilm/archive.sqlite" ] || fail "no archive in HOME's data folder"
 other=$(cd "$home" && find . -mindepth 1 ! -path './.config' ! -path './.config/Quilm' \
-  ! -path './.config/Quilm/*')
-[ -z "$other" ] || fail "the program wrote outside its settings folder: $other"
+  ! -path './.config/Quilm/*' ! -path './.local' ! -path './.local/share' \
+  ! -path './.local/share/Quilm' ! -path './.local/share/Quilm/*')
+[ -z "$other" ] || fail "the program wrote outside its settings and data folders: $other"
 
 # The port map in the user's Quilm.ini is the one the program reads.
 printf '[Ports]\nCOM1 = %s\n' "$work/logger2" >"$home/.config/Quilm/Quilm.ini"

@@ -9,6 +9,7 @@
 #include "core/app/Scheduler.h"
 #include "core/app/WindowHandles.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"
@@ -56,6 +57,7 @@ struct App {
   Texts tx;
   FileState files;
   GroupState group;
+  ArchiveLink archive;
 };
 
 }  // namespace quilm

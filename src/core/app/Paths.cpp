@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kLocalIni = "local.ini";
 constexpr std::string_view kQuilmIni = "Quilm.ini";
 constexpr std::string_view kSettingIni = "QuilmSetting.ini";
+constexpr std::string_view kArchiveFile = "archive.sqlite";
+constexpr std::string_view kSpoolFolder = "archive-spool";
 
 std::string join(std::string_view directory, std::string_view name) {
   std::string path(directory);
@@ -42,6 +44,14 @@ std::string QuilmPaths::helpDocument() const {
   return join(dataDir, kHelpDocument);
 }
 
+std::string QuilmPaths::archiveFile() const {
+  return join(archiveDir, kArchiveFile);
+}
+
+std::string QuilmPaths::spoolDir() const {
+  return join(archiveDir, kSpoolFolder);
+}
+
 std::string QuilmPaths::languageFile(std::string_view nameInLocalIni) const {
   return nameInLocalIni.empty() ? std::string{} : join(dataDir, nameInLocalIni);
 }
@@ -55,6 +65,7 @@ QuilmPaths pathsBesideProgram(std::string_view dir) {
   paths.dataDir = dir;
   paths.settingsDir = dir;
   paths.localIni = join(dir, kLocalIni);
+  paths.archiveDir = dir;
   return paths;
 }
 
@@ -68,6 +79,7 @@ QuilmPaths findPaths(std::string_view programDir, std::string_view userConfigDir
   // Without a known configuration folder the settings stay with the shipped files; a
   // write there fails and is reported like any other write error.
   paths.settingsDir = userConfigDir.empty() ? paths.dataDir : std::string(userConfigDir);
+  paths.archiveDir = paths.settingsDir;  // until the caller names the user's data folder
   const std::string userLocalIni = join(paths.settingsDir, kLocalIni);
   paths.localIni = isFile(userLocalIni) ? userLocalIni : join(paths.dataDir, kLocalIni);
   return paths;
@@ -86,6 +98,12 @@ std::string makeSettingsDir(const QuilmPaths& paths) {
             : std::string{};
 }
 
+std::string makeFolder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return ec ? "cannot create the folder " + dir + ": " + ec.message() : std::string{};
+}
+
 std::string describePaths(const QuilmPaths& paths) {
   std::string text;
   text += "layout: ";
@@ -94,6 +112,7 @@ std::string describePaths(const QuilmPaths& paths) {
   text += "\nlocal.ini: " + paths.localIni;
   text += "\nhelp: " + paths.helpDocument();
   text += "\nsettings: " + paths.settingsDir;
+  text += "\narchive: " + paths.archiveFile();
   text += '\n';
   return text;
 }

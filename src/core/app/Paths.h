@@ -20,11 +20,17 @@ struct QuilmPaths {
   std::string dataDir;      // language files, the help document, the shipped local.ini
   std::string settingsDir;  // Quilm.ini and QuilmSetting.ini are written here
   std::string localIni;     // the local.ini read at start
+  // The archive and its spool folder: beside the program, or the user's data folder
+  // when installed (set by the caller, who knows that folder).
+  std::string archiveDir;
   bool installed = false;
 
   std::string quilmIni() const;    // port settings, with the optional [Ports] section
   std::string settingIni() const;  // the last logger setting per model
   std::string helpDocument() const;
+  std::string archiveFile() const;  // archive.sqlite
+  // Downloads the archive could not take, as data files, kept at the next start.
+  std::string spoolDir() const;
   // The language file named in local.ini, which gives it relative to the data folder.
   std::string languageFile(std::string_view nameInLocalIni) const;
 };
@@ -46,6 +52,9 @@ bool isRegularFile(const std::string& path);
 // Creates the installed layout's settings folder, so that a later save has a place to go.
 // Returns "" or why the folder cannot be made.
 std::string makeSettingsDir(const QuilmPaths& paths);
+
+// Creates `dir` and its parents when missing. Returns "" or why it cannot be made.
+std::string makeFolder(const std::string& dir);
 
 // One line per location, for `quilm --paths`.
 std::string describePaths(const QuilmPaths& paths);

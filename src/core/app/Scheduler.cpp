@@ -156,7 +156,10 @@ int timeTickCallBack(App& app, const UiEvent& event) {
   ++link.ticks;
   if (link.ticks % kWarningPeriod == kWarningPhase) {
     if (!(link.gFlag & kFlagIdentified)) sendWarnMessage(app, app.tx.warn[2]);
-    if (link.gFlag & kFlagUnsaved) sendWarnMessage(app, app.tx.warn[3]);
+    // A download kept in the archive needs no reminder to save it.
+    if ((link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept) {
+      sendWarnMessage(app, app.tx.warn[3]);
+    }
   }
   return 0;
 }

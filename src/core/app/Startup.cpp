@@ -47,9 +47,11 @@ int openPortAtStart(App& app) {
   return openLinkPort(app);
 }
 
-// Ends the event loop, asking first when downloaded data has not been saved.
+// Ends the event loop, asking first when downloaded data has not been saved. A download
+// the archive kept is not lost, so the question would not be true.
 void quitAfterAsking(App& app) {
-  if ((app.link.gFlag & kFlagUnsaved) && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+  if ((app.link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept &&
+      !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
     return;
   }
   app.ui.quit();
@@ -86,6 +88,7 @@ int runQuilm(App& app) {
     const IniReadOnce readOnce;
     if (startQuilm(app) < 0) return -1;
     app.ui.showPanel(win.idMonitor);
+    tellArchiveAtStart(app);
     app.ui.setTimerPeriod(linkTickMilliseconds(app));
   }
   installCallbacks(app);

@@ -52,6 +52,7 @@ void updatePoint(App& app) {
 }
 
 void updateAllPoint(App& app) {
+  keepDownload(app);  // before anything is shown or asked
   // Index 0 has no values per record; count its records one by one instead of dividing
   // by zero.
   const int perRecord = std::max(1, LOGGER_DATANUM(app.download.index));

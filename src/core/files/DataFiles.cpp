@@ -182,9 +182,9 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   return true;
 }
 
-// A download not yet saved would be lost without a word.
+// A download not yet saved would be lost without a word, unless the archive kept it.
 bool mayReplaceRecords(App& app) {
-  return (app.link.gFlag & kFlagUnsaved) == 0 ||
+  return (app.link.gFlag & kFlagUnsaved) == 0 || app.archive.lastDownloadKept ||
          app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
 }
 

@@ -133,6 +133,7 @@ void analysisComPortData(App& app) {
 void eiPaser(App& app) {
   RxBuffer& rx = app.io.rx;
   if (rx.rxLen <= 0) return;
+  noteReplyLine(app);
   const char first = rx.rxBuf[0];
   if (rx.rxLen == 1 && first != '>') return;
 

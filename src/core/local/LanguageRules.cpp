@@ -172,6 +172,13 @@ const Rule kMessage[] = {
     {"DropFirstOnly", Apply::None, line(&Texts::wDropFirstOnly)},
     {"GroupDropNoSlot", Apply::None, line(&Texts::wGroupDropNoSlot)},
     {"DesktopNotSaved", Apply::None, line(&Texts::wDesktopNotSaved)},
+    {"Archive", Apply::None, line(&Texts::wArchive)},
+    {"ArchiveNotKept", Apply::None, line(&Texts::wArchiveNotKept)},
+    {"ArchiveSpooled", Apply::None, line(&Texts::wArchiveSpooled)},
+    {"ArchiveNotSpooled", Apply::None, line(&Texts::wArchiveNotSpooled)},
+    {"ArchiveSetAside", Apply::None, line(&Texts::wArchiveSetAside)},
+    {"ArchiveNotOpened", Apply::None, line(&Texts::wArchiveNotOpened)},
+    {"ArchiveSpoolKept", Apply::None, line(&Texts::wArchiveSpoolKept)},
 };
 
 const Rule kOthers[] = {

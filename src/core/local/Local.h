@@ -103,6 +103,11 @@ struct Texts {
   std::string wGroupDropNoSlot;
   // Box when the recent files and the window places cannot be written; the path follows.
   std::string wDesktopNotSaved;
+  // The archive: the title of its boxes, a download it could not keep and where it went
+  // instead, a damaged archive set aside (its path follows), an archive that cannot be
+  // opened (the reason follows), and the count of spooled downloads kept at start.
+  std::string wArchive, wArchiveNotKept, wArchiveSpooled, wArchiveNotSpooled;
+  std::string wArchiveSetAside, wArchiveNotOpened, wArchiveSpoolKept;
 };
 
 // A text from the language file, or `english` when the user's file lacks the item (a file

@@ -15,6 +15,7 @@
 #include "core/link/serial/TranscriptSerial.h"
 #include "qt/app/cli/CommandRuns.h"
 #include "qt/app/ui/QtUi.h"
+#include "qt/archive/ArchiveStartup.h"
 #include "qt/link/serial/QtSerial.h"
 
 int main(int argc, char** argv) {
@@ -29,10 +30,11 @@ int main(int argc, char** argv) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
   }
-  const quilm::QuilmPaths paths = quilm::findPaths(
+  quilm::QuilmPaths paths = quilm::findPaths(
       QCoreApplication::applicationDirPath().toStdString(),
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
       quilm::isRegularFile);
+  quilm::placeArchive(paths);
   if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
     std::fputs(quilm::describePaths(paths).c_str(), stdout);
     return 0;
@@ -58,5 +60,6 @@ int main(int argc, char** argv) {
 
   quilm::SystemClock clock;
   quilm::App app(*ui, *serial, clock, paths);
+  const auto archive = quilm::startArchive(app);
   return quilm::runQuilm(app);
 }

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/archive/TimeBounds.h"
+
 namespace quilm::cli {
 
 namespace {
@@ -26,6 +28,7 @@ std::optional<Verb> verbOf(std::string_view word) {
   if (word == "download") return Verb::Download;
   if (word == "info") return Verb::Info;
   if (word == "convert") return Verb::Convert;
+  if (word == "archive") return Verb::Archive;
   if (word == "--help" || word == "-h" || word == "help") return Verb::Help;
   if (word == "--version") return Verb::Version;
   return std::nullopt;
@@ -49,6 +52,8 @@ Accepts acceptsOf(Verb verb) {
       return {.port = true, .baud = true};
     case Verb::Convert:
       return {.out = true, .dialect = true, .input = true};
+    case Verb::Archive:
+      return {.out = true, .dialect = true};
     default:
       return {};
   }
@@ -62,6 +67,8 @@ std::string_view verbName(Verb verb) {
       return "info";
     case Verb::Convert:
       return "convert";
+    case Verb::Archive:
+      return "archive";
     default:
       return "quilm";
   }
@@ -69,6 +76,87 @@ std::string_view verbName(Verb verb) {
 
 CommandLine failed(CommandLine line, std::string why) {
   line.error = std::move(why);
+  return line;
+}
+
+std::optional<ArchiveAction> archiveActionOf(std::string_view word) {
+  if (word == "list") return ArchiveAction::List;
+  if (word == "export") return ArchiveAction::Export;
+  if (word == "import") return ArchiveAction::Import;
+  if (word == "verify") return ArchiveAction::Verify;
+  return std::nullopt;
+}
+
+// The words after "archive ACTION": the export's logger and span, the import's files.
+CommandLine parseArchiveWords(CommandLine line, std::span<const std::string_view> words) {
+  const ArchiveAction action = line.archiveAction;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string_view word = words[i];
+    std::optional<std::string_view> attached;
+    if (word.starts_with("--")) {
+      if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
+        attached = word.substr(eq + 1);
+        word = word.substr(0, eq);
+      }
+    }
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (attached) return attached;
+      if (i + 1 >= words.size()) return std::nullopt;
+      return words[++i];
+    };
+    const bool exporting = action == ArchiveAction::Export;
+    if (word == "--from" || word == "--to") {
+      if (!exporting) return failed(line, "only archive export takes " + std::string(word));
+      const auto v = value();
+      if (!v || v->empty()) return failed(line, std::string(word) + " needs a value");
+      const bool start = word == "--from";
+      const auto counter =
+          archive::counterOfTimeText(*v, start ? archive::Bound::Start : archive::Bound::End);
+      if (!counter) {
+        return failed(line, std::string(word) + " " + std::string(*v) +
+                                ": say YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS "
+                                "(2000 or later)");
+      }
+      (start ? line.from : line.to) = counter;
+    } else if (word == "--out" || word == "-o") {
+      if (!exporting) return failed(line, "only archive export takes " + std::string(word));
+      const auto v = value();
+      if (!v || v->empty()) return failed(line, std::string(word) + " needs a value");
+      line.out = std::string(*v);
+    } else if (word == "--dialect") {
+      if (!exporting) return failed(line, "only archive export takes --dialect");
+      const auto v = value();
+      if (!v || v->empty()) return failed(line, "--dialect needs a value");
+      if (sameText(*v, "comma")) {
+        line.dialect = spreadsheet::Dialect::CommaPoint;
+      } else if (sameText(*v, "semicolon")) {
+        line.dialect = spreadsheet::Dialect::SemicolonComma;
+      } else {
+        return failed(line, "--dialect " + std::string(*v) + ": say comma or semicolon");
+      }
+    } else if (word.starts_with("-") && word.size() > 1) {
+      return failed(line, "unknown option " + std::string(word));
+    } else if (action == ArchiveAction::Import) {
+      line.files.emplace_back(word);
+    } else if (exporting && line.logger.empty()) {
+      line.logger = std::string(word);
+    } else {
+      return failed(line, "\"" + std::string(word) + "\" is not expected");
+    }
+  }
+  if (action == ArchiveAction::Import && line.files.empty()) {
+    return failed(line, "archive import needs one data file or more");
+  }
+  if (action == ArchiveAction::Export) {
+    if (line.logger.empty()) return failed(line, "archive export needs the logger's identifier");
+    if (line.out.empty()) return failed(line, "archive export needs --out FILE");
+    if (!outputKindOf(line.out)) {
+      return failed(line, "--out " + line.out + ": the name must end in .txt or .csv");
+    }
+    if (line.from && line.to && *line.from > *line.to) {
+      return failed(line, "--from is later than --to");
+    }
+  }
   return line;
 }
 
@@ -109,6 +197,13 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   if (line.verb == Verb::Help || line.verb == Verb::Version) {
     if (args.size() > 1) return failed(line, "\"" + std::string(args[1]) + "\" is not expected");
     return line;
+  }
+  if (line.verb == Verb::Archive) {
+    const std::optional<ArchiveAction> action =
+        args.size() > 1 ? archiveActionOf(args[1]) : std::nullopt;
+    if (!action) return failed(line, "archive needs list, export, import or verify");
+    line.archiveAction = *action;
+    return parseArchiveWords(line, args.subspan(2));
   }
   const Accepts accepts = acceptsOf(line.verb);
   const std::string command(verbName(line.verb));
@@ -216,6 +311,19 @@ std::string helpText() {
       interval, unit, start time and setup lock as "key: value" lines.
   quilm convert FILE.txt --out FILE.csv [--dialect comma|semicolon]
       Write a data file as a spreadsheet file.
+  quilm archive list
+      One line per logger in the archive: identifier, model, records, first and
+      last record time, downloads, conflicts.
+  quilm archive export LOGGER [--from T] [--to T] [--dialect comma|semicolon]
+                 --out FILE
+      Write the kept records of the logger with identifier LOGGER, in time order,
+      to FILE: .csv as a spreadsheet file, .txt as a data file. T is YYYY-MM-DD,
+      YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS; a date alone bounds whole days.
+  quilm archive import FILE...
+      Keep data files in the archive. A file kept before changes nothing.
+  quilm archive verify
+      Hash every kept download again and name each one that differs from what was
+      kept.
   quilm --help | --version | --paths
 
 DEVICE is a device such as /dev/ttyUSB0, or COM1..COM16 as set in the program.
@@ -232,9 +340,12 @@ Exit codes:
        with --keep-partial)
   5    the output file could not be written
   6    the port could not be opened
-  7    the input file could not be read
+  7    the input file could not be read (archive import: at least one)
   9    convert: the input file ends without a line end and may be cut off; what
        it holds was converted all the same
+  10   the archive cannot be opened or written
+  11   archive verify found a kept download changed
+  12   archive export: the archive holds no logger of that identifier
   130  interrupted by Ctrl-C, nothing saved
 )";
 }

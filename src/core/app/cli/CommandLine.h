@@ -4,10 +4,12 @@
 // port or a process; the runs themselves are in CommandRuns.h.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/files/SpreadsheetFormat.h"
 
@@ -20,6 +22,14 @@ enum class Verb {
   Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
   Info,      // info --port DEVICE [--baud N]
   Convert,   // convert FILE --out FILE.csv [--dialect D]
+  Archive,   // archive list | export LOGGER … | import FILE… | verify
+};
+
+enum class ArchiveAction {
+  List,    // one line per logger
+  Export,  // one logger's records to a file
+  Import,  // data files into the archive
+  Verify,  // every kept download hashed again
 };
 
 // Process exit codes; scripts test them, so they never change meaning.
@@ -32,6 +42,9 @@ inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
 inline constexpr int kExitNotRead = 7;        // the input file could not be read
 // The input file ends without a line end and may be cut off; what it holds was written.
 inline constexpr int kExitInputCut = 9;
+inline constexpr int kExitNoArchive = 10;     // the archive cannot be opened or written
+inline constexpr int kExitTampered = 11;      // verify: a kept download differs
+inline constexpr int kExitNoSuchLogger = 12;  // export: the archive holds no such logger
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
 
 enum class OutputKind { DataFile, Spreadsheet };
@@ -46,6 +59,12 @@ struct CommandLine {
   std::string out;    // empty for download: a name is made from the logger
   bool keepPartial = false;
   std::optional<spreadsheet::Dialect> dialect;  // empty: the desktop's locale decides
+  // archive: what to do, the files to import, the logger to export and its span.
+  ArchiveAction archiveAction = ArchiveAction::List;
+  std::vector<std::string> files;
+  std::string logger;
+  std::optional<std::uint32_t> from;
+  std::optional<std::uint32_t> to;
   std::string error;  // not empty: the arguments are bad, and this says why
 };
 

@@ -28,6 +28,8 @@
 #include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/local/Ini.h"
+#include "qt/app/cli/ArchiveRuns.h"
+#include "qt/archive/ArchiveStartup.h"
 #include "qt/link/serial/QtSerial.h"
 
 namespace quilm::cli {
@@ -264,6 +266,14 @@ int runDownload(const CommandLine& line, Session& session) {
   if (const int code = session.open(line); code != kExitDone) return code;
   if (const int code = session.meetLogger(line); code != kExitDone) return code;
 
+  // The download is kept in the archive the moment it ends, as in the windows.
+  const auto archive = startArchive(app);
+  if (!app.archive.openProblem.empty()) {
+    say("the archive cannot be opened, the download goes to the spool folder: " +
+        app.archive.openProblem);
+  }
+  if (app.archive.keepSpooled) app.archive.keepSpooled(app);
+
   cStartCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStart, Event::Commit});
   Progress progress;
   bool stopAsked = false;
@@ -288,6 +298,10 @@ int runDownload(const CommandLine& line, Session& session) {
   const int got = app.store.loggedLength;
   const int expected = expectedRecords(app);
   progress.show(got, expected, true);
+  const std::string archiveTitle = orDefault(app.tx.wArchive, "Archive");
+  for (const MemoryUi::Popup& popup : session.ui().popups()) {
+    if (popup.title == archiveTitle) say(popup.text);
+  }
 
   const bool complete = !stopAsked && got >= expected;
   if (stopAsked && !line.keepPartial) {
@@ -419,10 +433,11 @@ int commandLineMain(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quilm"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QUILM_VERSION));
-  const QuilmPaths paths =
+  QuilmPaths paths =
       findPaths(QCoreApplication::applicationDirPath().toStdString(),
                 QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
                 isRegularFile);
+  placeArchive(paths);
   Session session(paths);
   switch (line.verb) {
     case Verb::Download:
@@ -431,6 +446,8 @@ int commandLineMain(int argc, char** argv) {
       return runInfo(line, session);
     case Verb::Convert:
       return runConvert(line, session);
+    case Verb::Archive:
+      return runArchive(line, session.app(), dialectOf(line));
     default:
       return kExitBadArguments;
   }

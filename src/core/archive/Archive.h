@@ -1,0 +1,89 @@
+// The archive: every download kept, each logger's history in one piece. This is what the
+// program asks of it; the store itself (SQL through Qt) lives with the run-times, and a
+// program without one (tests, a store that failed to open) keeps nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/archive/KeptRecords.h"
+#include "model/files/DataFileFormat.h"
+
+namespace quilm {
+
+// One download (or one imported data file) as it is handed to the archive.
+struct DownloadToKeep {
+  // The logger: catalogue index and identifier name it; model code and firmware describe it.
+  int index = 1;
+  std::string id;
+  std::string modelCode;
+  std::string firmware;
+  // Its status at the download.
+  char unit = 'C';
+  std::int32_t interval = 0;
+  std::uint32_t startTime = 0;
+  std::int32_t valuesHeld = 0;          // values in the logger's memory as its status said
+  std::int64_t expectedRecords = 0;     // records those values make for the model
+  bool complete = true;                 // false: stopped or cut short
+  std::vector<std::string> replyLines;  // exactly as received, without the carriage return
+  std::vector<datafile::DataFileRecord> records;  // values as the record store holds them
+  // An import: the file's name and the SHA-256 of its bytes (hex); empty for a download.
+  std::string sourceFile;
+  std::string sourceSha256;
+};
+
+struct KeepOutcome {
+  enum class Status : std::uint8_t { Kept, AlreadyKept, Failed };
+  Status status = Status::Failed;
+  std::int64_t downloadId = 0;
+  std::size_t fresh = 0;      // records new to the history
+  std::size_t same = 0;       // records the history already had
+  std::size_t conflicts = 0;  // records that differ from the history at the same time
+  std::string error;          // why it failed, for the user
+};
+
+struct LoggerSummary {
+  std::int64_t key = 0;  // the archive's own number for the logger
+  int index = 1;
+  std::string id;
+  std::string modelCode;      // of its latest download
+  char unit = 'C';            // of its latest download
+  std::int32_t interval = 0;  // of its latest download
+  std::int64_t records = 0;
+  std::optional<std::uint32_t> first;  // time of the first and last record, if any
+  std::optional<std::uint32_t> last;
+  std::int64_t downloads = 0;
+  std::int64_t conflicts = 0;
+};
+
+struct ArchivedConflict {
+  std::int64_t downloadId = 0;
+  archive::KeptRecord record;  // the values that download brought for a time already kept
+};
+
+class Archive {
+ public:
+  virtual ~Archive() = default;
+
+  // Where it is, for messages and `quilm --paths`.
+  virtual std::string location() const = 0;
+  // Keeps the download whole or not at all.
+  virtual KeepOutcome keep(const DownloadToKeep& download) = 0;
+  virtual std::vector<LoggerSummary> loggers() = 0;
+  // The logger with this identifier; several models may share one, the latest wins.
+  virtual std::optional<LoggerSummary> findLogger(const std::string& id) = 0;
+  // Kept records of a logger from `from` to `to` (inclusive) in time order, at most
+  // `limit` of them.
+  virtual std::vector<archive::KeptRecord> records(std::int64_t logger, std::uint32_t from,
+                                                   std::uint32_t to, std::size_t limit) = 0;
+  virtual std::vector<ArchivedConflict> conflicts(std::int64_t logger) = 0;
+  virtual std::vector<archive::Gap> gaps(std::int64_t logger) = 0;
+  // Hashes every kept download again; one line per difference, empty when all agree.
+  virtual std::vector<std::string> verify() = 0;
+  // The last failure of a query other than keep(), for the user; empty when none.
+  virtual std::string lastError() const = 0;
+};
+
+}  // namespace quilm

@@ -1,0 +1,168 @@
+#include "qt/app/cli/ArchiveRuns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/files/DataFiles.h"
+#include "core/files/Export.h"
+#include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
+#include "model/files/SpreadsheetFormat.h"
+#include "qt/archive/ArchiveStartup.h"
+
+namespace quilm::cli {
+
+namespace {
+
+void say(const std::string& text) {
+  std::fprintf(stderr, "quilm: %s\n", text.c_str());
+}
+
+std::string timeOrDash(const std::optional<std::uint32_t>& counter) {
+  return counter ? spreadsheet::isoDateTime(*counter) : std::string("-");
+}
+
+int list(Archive& archive) {
+  const std::vector<LoggerSummary> loggers = archive.loggers();
+  if (!archive.lastError().empty()) {
+    say("the archive cannot be read: " + archive.lastError());
+    return kExitNoArchive;
+  }
+  // Tab-separated, one logger a line, so that scripts can cut the columns.
+  for (const LoggerSummary& l : loggers) {
+    std::printf("%s\t%s\t%lld records\t%s\t%s\t%lld downloads\t%lld conflicts\n",
+                l.id.empty() ? "-" : l.id.c_str(), l.modelCode.empty() ? "-" : l.modelCode.c_str(),
+                static_cast<long long>(l.records), timeOrDash(l.first).c_str(),
+                timeOrDash(l.last).c_str(), static_cast<long long>(l.downloads),
+                static_cast<long long>(l.conflicts));
+  }
+  return kExitDone;
+}
+
+int exportLogger(const CommandLine& line, Archive& archive, App& app,
+                 spreadsheet::Dialect dialect) {
+  const std::optional<LoggerSummary> logger = archive.findLogger(line.logger);
+  if (!logger) {
+    if (!archive.lastError().empty()) {
+      say("the archive cannot be read: " + archive.lastError());
+      return kExitNoArchive;
+    }
+    say("the archive holds no logger \"" + line.logger + "\"");
+    return kExitNoSuchLogger;
+  }
+  const std::vector<archive::KeptRecord> kept =
+      archive.records(logger->key, line.from.value_or(0),
+                      line.to.value_or(std::numeric_limits<std::uint32_t>::max()),
+                      std::numeric_limits<std::size_t>::max());
+  if (!archive.lastError().empty()) {
+    say("the archive cannot be read: " + archive.lastError());
+    return kExitNoArchive;
+  }
+  std::vector<datafile::DataFileRecord> rows;
+  rows.reserve(kept.size());
+  for (const archive::KeptRecord& r : kept)
+    rows.push_back(archive::dataFileRecordOf(r));
+
+  // The heads and the header describe the logger as its latest download did.
+  Recording& rec = app.download;
+  rec.index = logger->index;
+  rec.unit = logger->unit;
+  rec.id = logger->id;
+  rec.interval = logger->interval;
+  std::string bytes;
+  if (outputKindOf(line.out) == OutputKind::Spreadsheet) {
+    bytes = spreadsheet::writeSpreadsheet(sheetHeads(app), rows, logger->index, dialect);
+  } else {
+    datafile::DataFileHeader header;
+    header.currDeviceId = logger->index;
+    header.eId = logger->id;
+    header.eSampleRate = logger->interval;
+    header.eUnit = logger->unit;
+    header.eLength = static_cast<std::int32_t>(std::min<std::size_t>(
+        rows.size() * static_cast<std::size_t>(std::max(1, LOGGER_DATANUM(logger->index))),
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+    bytes = datafile::writeDataFile(header, rows, app.local.dateOrder,
+                                    dateStr(app.clock, app.local.dateOrder));
+  }
+  if (const std::string why = writeFileAtomically(line.out, bytes); !why.empty()) {
+    say(line.out + ": " + why);
+    return kExitNotWritten;
+  }
+  std::printf("%s: %zu records written to %s\n", line.logger.c_str(), rows.size(),
+              line.out.c_str());
+  return kExitDone;
+}
+
+int import(const CommandLine& line, Archive& archive, App& app) {
+  int code = kExitDone;
+  for (const std::string& file : line.files) {
+    const ImportOutcome outcome = importDataFile(archive, file, app.local.dateOrder);
+    const KeepOutcome& kept = outcome.kept;
+    if (outcome.undated > 0) {
+      say(file + ": " + std::to_string(outcome.undated) +
+          " records have a date that does not read in the date order of local.ini; they are "
+          "timed from the record before");
+    }
+    switch (kept.status) {
+      case KeepOutcome::Status::Kept:
+        std::printf("%s: kept, %zu new records, %zu already kept, %zu conflicts\n", file.c_str(),
+                    kept.fresh, kept.same, kept.conflicts);
+        break;
+      case KeepOutcome::Status::AlreadyKept:
+        std::printf("%s: kept before, nothing changed\n", file.c_str());
+        break;
+      case KeepOutcome::Status::Failed:
+        say(file + ": " + kept.error);
+        // The archive's fault outweighs a file's: nothing more can be kept.
+        if (!outcome.fileFault) return kExitNoArchive;
+        code = kExitNotRead;
+        break;
+    }
+  }
+  return code;
+}
+
+int verify(Archive& archive) {
+  const std::vector<std::string> findings = archive.verify();
+  if (!archive.lastError().empty()) {
+    say("the archive cannot be read: " + archive.lastError());
+    return kExitNoArchive;
+  }
+  for (const std::string& finding : findings)
+    std::printf("%s\n", finding.c_str());
+  if (!findings.empty()) return kExitTampered;
+  std::printf("every kept download is as it was kept\n");
+  return kExitDone;
+}
+
+}  // namespace
+
+int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) {
+  ArchiveOpening opening = openSqliteArchive(app.paths.archiveFile());
+  if (!opening.setAside.empty()) {
+    say("the archive " + app.paths.archiveFile() + " was damaged (" + opening.setAsideWhy +
+        "); it was set aside as " + opening.setAside + " and a new archive started");
+  }
+  if (!opening.archive) {
+    say("the archive " + app.paths.archiveFile() + " cannot be opened: " + opening.error);
+    return kExitNoArchive;
+  }
+  Archive& archive = *opening.archive;
+  switch (line.archiveAction) {
+    case ArchiveAction::List:
+      return list(archive);
+    case ArchiveAction::Export:
+      return exportLogger(line, archive, app, dialect);
+    case ArchiveAction::Import:
+      return import(line, archive, app);
+    case ArchiveAction::Verify:
+      return verify(archive);
+  }
+  return kExitBadArguments;
+}
+
+}  // namespace quilm::cli

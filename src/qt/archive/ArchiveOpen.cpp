@@ -1,0 +1,184 @@
+// Opening the archive file: making it, upgrading it, and setting a damaged one aside.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QVariant>
+#include <atomic>
+
+#include "qt/archive/SqlArchive.h"
+
+namespace quilm {
+
+namespace {
+
+using archive::SqlDialect;
+
+// SQLite's result codes for a file that is no database or is damaged, and for one that
+// another program holds.
+const QString kSqliteCorrupt = QStringLiteral("11");
+const QString kSqliteNotADatabase = QStringLiteral("26");
+const QString kSqliteBusy = QStringLiteral("5");
+const QString kSqliteLocked = QStringLiteral("6");
+// Long enough for another Quilm to finish keeping a download, short enough that a
+// program that holds the file for good is reported soon.
+constexpr int kBusyTimeoutMs = 2000;
+
+QString newConnectionName() {
+  static std::atomic<int> made{0};
+  return QStringLiteral("quilm-archive-%1").arg(++made);
+}
+
+enum class Verdict { Open, Damaged, Refused };
+
+struct Attempt {
+  Verdict verdict = Verdict::Refused;
+  std::string why;
+};
+
+Attempt judge(const QSqlError& error, const std::string& doing) {
+  const QString code = error.nativeErrorCode();
+  const std::string text = error.text().toStdString();
+  if (code == kSqliteCorrupt || code == kSqliteNotADatabase) {
+    return {Verdict::Damaged, text};
+  }
+  if (code == kSqliteBusy || code == kSqliteLocked) {
+    return {Verdict::Refused, "another program holds it (" + text + ")"};
+  }
+  return {Verdict::Refused, doing + ": " + text};
+}
+
+// Reads the schema version (0: a new, empty file) and brings it up to date, all in one
+// transaction.
+Attempt upgrade(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    return judge(q.lastError(), "cannot read it");
+  }
+  q.next();
+  const bool empty = q.value(0).toInt() == 0;
+  int version = 0;
+  if (!empty) {
+    if (!q.exec(QStringLiteral("SELECT version FROM quilm_schema")) || !q.next()) {
+      // Tables of something else: not ours to change.
+      return {Verdict::Damaged, "it holds no Quilm archive"};
+    }
+    version = q.value(0).toInt();
+  }
+  q.finish();
+  if (version > archive::kSchemaVersion) {
+    return {Verdict::Refused, "it was written by a newer Quilm (archive version " +
+                                  std::to_string(version) + ", this one knows up to " +
+                                  std::to_string(archive::kSchemaVersion) + ")"};
+  }
+  if (version == archive::kSchemaVersion) return {Verdict::Open, {}};
+  if (!db.transaction()) return judge(db.lastError(), "cannot write it");
+  QStringList steps;
+  if (version == 0) steps << QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)");
+  for (int v = version + 1; v <= archive::kSchemaVersion; ++v)
+    steps << archive::schemaStep(v, SqlDialect::Sqlite);
+  steps << (version == 0 ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
+                         : QStringLiteral("UPDATE quilm_schema SET version = %1"))
+               .arg(archive::kSchemaVersion);
+  for (const QString& statement : steps) {
+    if (!q.exec(statement)) {
+      const Attempt failed = judge(q.lastError(), "cannot bring it up to date");
+      db.rollback();
+      return failed;
+    }
+  }
+  if (!db.commit()) {
+    const Attempt failed = judge(db.lastError(), "cannot write it");
+    db.rollback();
+    return failed;
+  }
+  return {Verdict::Open, {}};
+}
+
+// A file shorter than the pages its header counts lost its end.
+bool truncated(QSqlDatabase& db, qint64 fileSize) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next()) return false;
+  const qint64 pageSize = q.value(0).toLongLong();
+  if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next()) return false;
+  return q.value(0).toLongLong() * pageSize > fileSize;
+}
+
+Attempt tryOpen(const QString& connection, const QString& path) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+  if (!db.isValid()) {
+    return {Verdict::Refused, "the SQLite driver of Qt is not installed (libqt6sql6-sqlite)"};
+  }
+  db.setDatabaseName(path);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+  if (!db.open()) return judge(db.lastError(), "cannot open it");
+  const QFileInfo file(path);
+  if (file.size() > 0 && truncated(db, file.size())) {
+    return {Verdict::Damaged, "the file is shorter than its contents say (cut off)"};
+  }
+  return upgrade(db);
+}
+
+void forget(const QString& connection) {
+  {
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(connection);
+}
+
+// Moves the file (and a journal beside it) to a free name beside it; returns the new path
+// or "" when it cannot be moved.
+QString setAside(const QString& path) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = path + QStringLiteral(".damaged-") + stamp;
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+  if (!QFile::rename(path, target)) return {};
+  for (const QString& companion : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+    if (QFileInfo::exists(path + companion)) QFile::rename(path + companion, target + companion);
+  }
+  return target;
+}
+
+}  // namespace
+
+ArchiveOpening openSqliteArchive(const std::string& path) {
+  ArchiveOpening opening;
+  const QString file = QString::fromStdString(path);
+  const QString folder = QFileInfo(file).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    opening.error = "cannot create the folder " + folder.toStdString();
+    return opening;
+  }
+  QString connection = newConnectionName();
+  Attempt attempt = tryOpen(connection, file);
+  if (attempt.verdict == Verdict::Damaged) {
+    forget(connection);
+    const QString aside = setAside(file);
+    if (aside.isEmpty()) {
+      opening.error = attempt.why + "; it could not be moved aside, so it was left alone";
+      return opening;
+    }
+    opening.setAside = aside.toStdString();
+    opening.setAsideWhy = attempt.why;
+    connection = newConnectionName();
+    attempt = tryOpen(connection, file);
+  }
+  if (attempt.verdict != Verdict::Open) {
+    forget(connection);
+    opening.error = attempt.why;
+    return opening;
+  }
+  opening.archive = std::make_unique<SqlArchive>(connection, path, SqlDialect::Sqlite);
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
+  opening.archive->setKeeper(QSysInfo::machineHostName().toStdString(), user.toStdString());
+  return opening;
+}
+
+}  // namespace quilm

@@ -1,0 +1,24 @@
+// The archive's tables and how an older archive is brought up to date.
+//
+// The statements are plain SQL that SQLite and PostgreSQL both read; the few words that
+// differ (the automatic key, the table form of the records) come from the dialect. Each
+// version is a list of statements applied in one transaction with the version row, so an
+// archive is at one version or the next, never between.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace quilm::archive {
+
+enum class SqlDialect { Sqlite, Postgres };
+
+// The version this program writes; an archive of a later version is refused.
+inline constexpr int kSchemaVersion = 1;
+
+// The statements that take an archive from version `version - 1` to `version`
+// (1 ≤ version ≤ kSchemaVersion).
+QStringList schemaStep(int version, SqlDialect dialect);
+
+}  // namespace quilm::archive

@@ -1,0 +1,89 @@
+#include "qt/archive/ArchiveStartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "core/app/App.h"
+#include "core/files/DataFiles.h"
+#include "model/device/Catalogue.h"
+
+namespace quilm {
+
+void placeArchive(QuilmPaths& paths) {
+  const QString chosen = qEnvironmentVariable("QUILM_ARCHIVE_DIR");
+  if (!chosen.isEmpty()) {
+    paths.archiveDir = chosen.toStdString();
+  } else if (paths.installed) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty()) paths.archiveDir = data.toStdString();
+  }
+}
+
+ImportOutcome importDataFile(Archive& archive, const std::string& path, int dateOrder) {
+  ImportOutcome failed;
+  failed.fileFault = true;
+  std::string bytes;
+  if (const std::string why = readWholeFile(path, bytes); !why.empty()) {
+    failed.kept.error = why;
+    return failed;
+  }
+  const datafile::DataFileRead read = datafile::readDataFile(bytes, dateOrder, {});
+  // Any text reads as a file of model 1; one that names no model and holds no record is
+  // no data file.
+  if (read.status != datafile::DataFileStatus::Read ||
+      (!read.indexWord.starts_with('#') && read.records.empty())) {
+    failed.kept.error =
+        "not a data file (line 1 names no logger model: \"" + read.indexWord + "\")";
+    return failed;
+  }
+  DownloadToKeep d;
+  d.index = read.header.currDeviceId;
+  d.id = read.header.eId;
+  d.unit = read.header.eUnit;
+  d.interval = read.header.eSampleRate;
+  d.startTime = read.records.empty() ? 0 : read.records.front().rtc;
+  d.valuesHeld = read.header.eLength;
+  d.expectedRecords = read.header.eLength / std::max(1, LOGGER_DATANUM(d.index));
+  d.complete = static_cast<std::int64_t>(read.records.size()) >= d.expectedRecords;
+  d.records = read.records;
+  d.sourceFile = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  d.sourceSha256 = sha256Hex(bytes);
+  return {archive.keep(d), false, read.undatedRecords};
+}
+
+int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int dateOrder) {
+  const QDir spool(QString::fromStdString(spoolDir));
+  if (!spool.exists()) return 0;
+  int kept = 0;
+  const QStringList files = spool.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+  for (const QString& name : files) {
+    const QString path = spool.filePath(name);
+    const KeepOutcome outcome = importDataFile(archive, path.toStdString(), dateOrder).kept;
+    // A file that stays (the archive refused it) is tried again at the next start.
+    if (outcome.status == KeepOutcome::Status::Failed) continue;
+    if (QFile::remove(path)) ++kept;
+  }
+  return kept;
+}
+
+std::unique_ptr<SqlArchive> startArchive(App& app) {
+  ArchiveLink& link = app.archive;
+  link.spoolDir = app.paths.spoolDir();
+  ArchiveOpening opening = openSqliteArchive(app.paths.archiveFile());
+  link.openProblem =
+      opening.error.empty() ? std::string{} : app.paths.archiveFile() + ": " + opening.error;
+  link.setAside = opening.setAside;
+  link.setAsideWhy = opening.setAsideWhy;
+  link.store = opening.archive.get();
+  if (link.store != nullptr) {
+    link.keepSpooled = [](App& a) {
+      return keepSpooledDownloads(*a.archive.store, a.archive.spoolDir, a.local.dateOrder);
+    };
+  }
+  return std::move(opening.archive);
+}
+
+}  // namespace quilm

@@ -1,0 +1,539 @@
+#include "qt/archive/SqlArchive.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace quilm {
+
+using archive::KeptRecord;
+using archive::KeptValue;
+
+namespace {
+
+// Rows per INSERT statement: one statement per row costs more than the row itself.
+constexpr int kRowsPerInsert = 100;
+constexpr int kValueColumns = 6;
+
+const QString kValueNames = QStringLiteral("v1, v2, v3, e1, e2, e3");
+
+QVariant nullNumber() {
+  return QVariant(QMetaType::fromType<qint64>());
+}
+
+// The two columns of one channel: hundredths or nothing, error code or nothing.
+std::pair<QVariant, QVariant> columnsOf(const KeptValue& value) {
+  switch (value.kind) {
+    case KeptValue::Kind::Measurement:
+      return {QVariant(static_cast<qint64>(value.number)), nullNumber()};
+    case KeptValue::Kind::Error:
+      return {nullNumber(), QVariant(static_cast<qint64>(value.number))};
+    case KeptValue::Kind::Absent:
+      break;
+  }
+  return {nullNumber(), nullNumber()};
+}
+
+void bindValues(QSqlQuery& query, const KeptRecord& record) {
+  std::array<QVariant, kValueColumns> cells;
+  for (std::size_t k = 0; k < 3; ++k) {
+    auto [measured, error] = columnsOf(record.values[k]);
+    cells[k] = std::move(measured);
+    cells[k + 3] = std::move(error);
+  }
+  for (const QVariant& cell : cells)
+    query.addBindValue(cell);
+}
+
+// The values from the query's columns `first` … `first + 5`.
+std::array<KeptValue, 3> valuesAt(const QSqlQuery& query, int first) {
+  std::array<KeptValue, 3> values{};
+  for (int k = 0; k < 3; ++k) {
+    const QVariant measured = query.value(first + k);
+    const QVariant error = query.value(first + 3 + k);
+    KeptValue& v = values[static_cast<std::size_t>(k)];
+    if (!measured.isNull()) {
+      v = {KeptValue::Kind::Measurement, measured.toInt()};
+    } else if (!error.isNull()) {
+      v = {KeptValue::Kind::Error, error.toInt()};
+    }
+  }
+  return values;
+}
+
+std::string whyNot(const QSqlQuery& query) {
+  const std::string why = query.lastError().text().toStdString();
+  return why.empty() ? std::string("the archive did not answer") : why;
+}
+
+QString text(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// Reply lines keep their bytes: each byte is one character, each line ends with the
+// carriage return that ended it on the line.
+QString replyText(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines)
+    joined += line + '\r';
+  return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
+}
+
+// The download's records in time order, each time once (the first of a repeat): what its
+// records hash is taken over and what verify() rebuilds from the tables.
+std::vector<KeptRecord> distinctInTimeOrder(std::vector<KeptRecord> records) {
+  std::stable_sort(records.begin(), records.end(),
+                   [](const KeptRecord& a, const KeptRecord& b) { return a.time < b.time; });
+  records.erase(
+      std::unique(records.begin(), records.end(),
+                  [](const KeptRecord& a, const KeptRecord& b) { return a.time == b.time; }),
+      records.end());
+  return records;
+}
+
+std::string recordsHash(std::span<const KeptRecord> records) {
+  return sha256Hex(archive::canonicalRecordsText(records));
+}
+
+// Inserts rows of `prefixColumns` followed by the six value columns, many per statement.
+// Returns "" or why not.
+std::string insertRows(QSqlDatabase& db, const QString& table, const QString& prefixColumns,
+                       const std::vector<QVariantList>& prefixes,
+                       const std::vector<KeptRecord>& rows) {
+  const int prefixCount = static_cast<int>(prefixColumns.count(',')) + 1;
+  QString rowMarks = QStringLiteral("(");
+  for (int k = 0; k < prefixCount + kValueColumns; ++k)
+    rowMarks += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+  rowMarks += ')';
+  QSqlQuery query(db);
+  int prepared = 0;  // rows of the statement prepared in `query`
+  for (std::size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+    const int count = static_cast<int>(std::min<std::size_t>(kRowsPerInsert, rows.size() - start));
+    if (count != prepared) {
+      QStringList marks;
+      for (int k = 0; k < count; ++k)
+        marks << rowMarks;
+      if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
+                             .arg(table, prefixColumns, kValueNames, marks.join(", ")))) {
+        return whyNot(query);
+      }
+      prepared = count;
+    }
+    for (int k = 0; k < count; ++k) {
+      const std::size_t at = start + static_cast<std::size_t>(k);
+      for (const QVariant& cell : prefixes[at])
+        query.addBindValue(cell);
+      bindValues(query, rows[at]);
+    }
+    if (!query.exec()) {
+      return whyNot(query);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string sha256Hex(std::string_view bytes) {
+  const QByteArray hash =
+      QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                               QCryptographicHash::Sha256);
+  return hash.toHex().toStdString();
+}
+
+SqlArchive::SqlArchive(QString connection, std::string location, archive::SqlDialect dialect)
+    : connection_(std::move(connection)), location_(std::move(location)), dialect_(dialect) {}
+
+SqlArchive::~SqlArchive() {
+  {
+    QSqlDatabase db = database();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+void SqlArchive::setKeeper(std::string workstation, std::string user) {
+  workstation_ = std::move(workstation);
+  user_ = std::move(user);
+}
+
+QSqlDatabase SqlArchive::database() const {
+  return QSqlDatabase::database(connection_, false);
+}
+
+bool SqlArchive::fail(const QSqlQuery& query) {
+  lastError_ = query.lastError().text().toStdString();
+  if (lastError_.empty()) lastError_ = "the archive did not answer";
+  return false;
+}
+
+KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
+  KeepOutcome out;
+  QSqlDatabase db = database();
+  if (!db.transaction()) {
+    out.error = db.lastError().text().toStdString();
+    return out;
+  }
+  const auto abandonWith = [&](std::string why) {
+    out.status = KeepOutcome::Status::Failed;
+    out.error = std::move(why);
+    db.rollback();
+    return out;
+  };
+  const auto abandon = [&](const QSqlQuery& query) { return abandonWith(whyNot(query)); };
+
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!d.sourceSha256.empty()) {
+    q.prepare(QStringLiteral("SELECT id FROM downloads WHERE source_sha256 = ?"));
+    q.addBindValue(text(d.sourceSha256));
+    if (!q.exec()) return abandon(q);
+    if (q.next()) {
+      out.status = KeepOutcome::Status::AlreadyKept;
+      out.downloadId = q.value(0).toLongLong();
+      db.rollback();
+      return out;
+    }
+  }
+
+  // The logger, made when it is new.
+  q.prepare(
+      QStringLiteral("SELECT id, first_time, last_time FROM loggers WHERE catalogue_index = ? AND "
+                     "identifier = ?"));
+  q.addBindValue(d.index);
+  q.addBindValue(text(d.id));
+  if (!q.exec()) return abandon(q);
+  qint64 logger = 0;
+  std::optional<qint64> firstTime;
+  std::optional<qint64> lastTime;
+  if (q.next()) {
+    logger = q.value(0).toLongLong();
+    if (!q.value(1).isNull()) firstTime = q.value(1).toLongLong();
+    if (!q.value(2).isNull()) lastTime = q.value(2).toLongLong();
+  } else {
+    q.prepare(
+        QStringLiteral("INSERT INTO loggers (catalogue_index, identifier, model_code) "
+                       "VALUES (?, ?, ?) RETURNING id"));
+    q.addBindValue(d.index);
+    q.addBindValue(text(d.id));
+    q.addBindValue(text(d.modelCode));
+    if (!q.exec() || !q.next()) return abandon(q);
+    logger = q.value(0).toLongLong();
+  }
+  q.finish();
+
+  std::vector<KeptRecord> incoming;
+  incoming.reserve(d.records.size());
+  for (const datafile::DataFileRecord& r : d.records)
+    incoming.push_back(archive::keptRecordOf(r, d.index));
+  const std::vector<KeptRecord> distinct = distinctInTimeOrder(incoming);
+
+  // What the history holds over the download's span.
+  std::vector<KeptRecord> history;
+  if (!distinct.empty()) {
+    q.prepare(QStringLiteral("SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ?")
+                  .arg(kValueNames));
+    q.addBindValue(logger);
+    q.addBindValue(static_cast<qint64>(distinct.front().time));
+    q.addBindValue(static_cast<qint64>(distinct.back().time));
+    if (!q.exec()) return abandon(q);
+    while (q.next())
+      history.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), valuesAt(q, 1)});
+    q.finish();
+  }
+  const archive::MergePlan plan = archive::planMerge(history, incoming);
+
+  q.prepare(QStringLiteral(
+      "INSERT INTO downloads (logger, kept_at, workstation, user_name, model_code, firmware, "
+      "unit, sample_interval, start_time, values_held, expected_records, complete, "
+      "record_count, first_time, last_time, reply_lines, reply_sha256, records_sha256, "
+      "source_file, source_sha256) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+  const QString replies = replyText(d.replyLines);
+  const QByteArray replyBytes = replies.toLatin1();
+  const QVariant noTime = nullNumber();
+  for (const QVariant& v : QVariantList{
+           logger,
+           QDateTime::currentSecsSinceEpoch(),
+           text(workstation_),
+           text(user_),
+           text(d.modelCode),
+           text(d.firmware),
+           QString(QChar::fromLatin1(d.unit)),
+           d.interval,
+           static_cast<qint64>(d.startTime),
+           d.valuesHeld,
+           static_cast<qint64>(d.expectedRecords),
+           d.complete ? 1 : 0,
+           static_cast<qint64>(distinct.size()),
+           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
+           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
+           replies,
+           text(sha256Hex(
+               std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
+           text(recordsHash(distinct)),
+           text(d.sourceFile),
+           text(d.sourceSha256)})
+    q.addBindValue(v);
+  if (!q.exec() || !q.next()) return abandon(q);
+  const qint64 download = q.value(0).toLongLong();
+  q.finish();
+
+  std::vector<QVariantList> freshKeys;
+  freshKeys.reserve(plan.fresh.size());
+  for (const KeptRecord& r : plan.fresh)
+    freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
+  if (std::string why = insertRows(db, QStringLiteral("records"),
+                                   QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
+      !why.empty()) {
+    return abandonWith(std::move(why));
+  }
+  std::vector<QVariantList> conflictKeys;
+  for (const KeptRecord& r : plan.conflicts)
+    conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
+  if (std::string why =
+          insertRows(db, QStringLiteral("conflicts"), QStringLiteral("logger, t, download"),
+                     conflictKeys, plan.conflicts);
+      !why.empty()) {
+    return abandonWith(std::move(why));
+  }
+
+  if (!distinct.empty()) {
+    const auto front = static_cast<qint64>(distinct.front().time);
+    const auto back = static_cast<qint64>(distinct.back().time);
+    firstTime = firstTime ? std::min(*firstTime, front) : front;
+    lastTime = lastTime ? std::max(*lastTime, back) : back;
+  }
+  q.prepare(QStringLiteral(
+      "UPDATE loggers SET model_code = CASE WHEN ? = '' THEN model_code ELSE ? END, "
+      "record_count = record_count + ?, first_time = ?, "
+      "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ? "
+      "WHERE id = ?"));
+  q.addBindValue(text(d.modelCode));  // an imported file names no model code
+  q.addBindValue(text(d.modelCode));
+  q.addBindValue(static_cast<qint64>(plan.fresh.size()));
+  q.addBindValue(firstTime ? QVariant(*firstTime) : noTime);
+  q.addBindValue(lastTime ? QVariant(*lastTime) : noTime);
+  q.addBindValue(static_cast<qint64>(plan.conflicts.size()));
+  q.addBindValue(logger);
+  if (!q.exec()) return abandon(q);
+  q.finish();
+
+  if (!db.commit()) {
+    out.error = db.lastError().text().toStdString();
+    db.rollback();
+    return out;
+  }
+  out.status = KeepOutcome::Status::Kept;
+  out.downloadId = download;
+  out.fresh = plan.fresh.size();
+  out.same = plan.same;
+  out.conflicts = plan.conflicts.size();
+  return out;
+}
+
+std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, const QString& id) {
+  lastError_.clear();
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral(
+                "SELECT id, catalogue_index, identifier, model_code, record_count, first_time, "
+                "last_time, download_count, conflict_count, "
+                "(SELECT unit FROM downloads d WHERE d.logger = loggers.id ORDER BY d.id DESC "
+                "LIMIT 1), "
+                "(SELECT sample_interval FROM downloads d WHERE d.logger = loggers.id ORDER BY "
+                "d.id DESC LIMIT 1) "
+                "FROM loggers %1 ORDER BY identifier, catalogue_index, id")
+                .arg(condition));
+  if (!condition.isEmpty()) q.addBindValue(id);
+  std::vector<LoggerSummary> out;
+  if (!q.exec()) {
+    fail(q);
+    return out;
+  }
+  while (q.next()) {
+    LoggerSummary s;
+    s.key = q.value(0).toLongLong();
+    s.index = q.value(1).toInt();
+    s.id = q.value(2).toString().toStdString();
+    s.modelCode = q.value(3).toString().toStdString();
+    s.records = q.value(4).toLongLong();
+    if (!q.value(5).isNull()) s.first = static_cast<std::uint32_t>(q.value(5).toLongLong());
+    if (!q.value(6).isNull()) s.last = static_cast<std::uint32_t>(q.value(6).toLongLong());
+    s.downloads = q.value(7).toLongLong();
+    s.conflicts = q.value(8).toLongLong();
+    const QString unit = q.value(9).toString();
+    if (!unit.isEmpty()) s.unit = unit.at(0).toLatin1();
+    s.interval = q.value(10).toInt();
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::vector<LoggerSummary> SqlArchive::loggers() {
+  return loggersWhere({}, {});
+}
+
+std::optional<LoggerSummary> SqlArchive::findLogger(const std::string& id) {
+  std::vector<LoggerSummary> found = loggersWhere(QStringLiteral("WHERE identifier = ?"), text(id));
+  if (found.empty()) return std::nullopt;
+  // The one downloaded last.
+  return *std::max_element(found.begin(), found.end(),
+                           [](const LoggerSummary& a, const LoggerSummary& b) {
+                             return a.last.value_or(0) < b.last.value_or(0);
+                           });
+}
+
+std::vector<KeptRecord> SqlArchive::records(std::int64_t logger, std::uint32_t from,
+                                            std::uint32_t to, std::size_t limit) {
+  lastError_.clear();
+  std::vector<KeptRecord> out;
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  q.prepare(
+      QStringLiteral(
+          "SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ? ORDER BY t LIMIT ?")
+          .arg(kValueNames));
+  q.addBindValue(static_cast<qint64>(logger));
+  q.addBindValue(static_cast<qint64>(from));
+  q.addBindValue(static_cast<qint64>(to));
+  q.addBindValue(static_cast<qint64>(std::min<std::size_t>(limit, INT64_MAX)));
+  if (!q.exec()) {
+    fail(q);
+    return out;
+  }
+  while (q.next())
+    out.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), valuesAt(q, 1)});
+  return out;
+}
+
+std::vector<ArchivedConflict> SqlArchive::conflicts(std::int64_t logger) {
+  lastError_.clear();
+  std::vector<ArchivedConflict> out;
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT download, t, %1 FROM conflicts WHERE logger = ? "
+                           "ORDER BY t, download")
+                .arg(kValueNames));
+  q.addBindValue(static_cast<qint64>(logger));
+  if (!q.exec()) {
+    fail(q);
+    return out;
+  }
+  while (q.next()) {
+    out.push_back({q.value(0).toLongLong(),
+                   {static_cast<std::uint32_t>(q.value(1).toLongLong()), valuesAt(q, 2)}});
+  }
+  return out;
+}
+
+std::vector<archive::Gap> SqlArchive::gaps(std::int64_t logger) {
+  lastError_.clear();
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral(
+      "SELECT start_time, sample_interval, expected_records FROM downloads WHERE logger = ?"));
+  q.addBindValue(static_cast<qint64>(logger));
+  std::vector<archive::LoggerSession> sessions;
+  if (!q.exec()) {
+    fail(q);
+    return {};
+  }
+  while (q.next()) {
+    sessions.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), q.value(1).toInt(),
+                        q.value(2).toLongLong()});
+  }
+  q.prepare(QStringLiteral("SELECT t FROM records WHERE logger = ? ORDER BY t"));
+  q.addBindValue(static_cast<qint64>(logger));
+  std::vector<std::uint32_t> times;
+  if (!q.exec()) {
+    fail(q);
+    return {};
+  }
+  while (q.next())
+    times.push_back(static_cast<std::uint32_t>(q.value(0).toLongLong()));
+  return archive::findGaps(sessions, times);
+}
+
+std::vector<std::string> SqlArchive::verify() {
+  lastError_.clear();
+  std::vector<std::string> findings;
+  QSqlDatabase db = database();
+  QSqlQuery downloads(db);
+  downloads.setForwardOnly(true);
+  if (!downloads.exec(QStringLiteral(
+          "SELECT d.id, d.logger, l.identifier, d.sample_interval, d.record_count, d.first_time, "
+          "d.last_time, d.reply_lines, d.reply_sha256, d.records_sha256 FROM downloads d "
+          "JOIN loggers l ON l.id = d.logger ORDER BY d.id"))) {
+    fail(downloads);
+    return findings;
+  }
+  QSqlQuery kept(db);
+  kept.setForwardOnly(true);
+  QSqlQuery own(db);
+  own.setForwardOnly(true);
+  while (downloads.next()) {
+    const qint64 id = downloads.value(0).toLongLong();
+    const qint64 logger = downloads.value(1).toLongLong();
+    const std::string name = "download " + std::to_string(id) + " of logger \"" +
+                             downloads.value(2).toString().toStdString() + "\"";
+    const qint64 interval = downloads.value(3).toLongLong();
+    const qint64 count = downloads.value(4).toLongLong();
+    const QByteArray replies = downloads.value(7).toString().toLatin1();
+    if (sha256Hex(std::string_view(replies.data(), static_cast<std::size_t>(replies.size()))) !=
+        downloads.value(8).toString().toStdString()) {
+      findings.push_back(name + ": the reply lines differ from those received");
+    }
+    // Its records as the tables hold them now: its own where it brought them, the
+    // values it conflicted with, and the history's where it agreed.
+    std::vector<KeptRecord> rebuilt;
+    if (count > 0) {
+      const qint64 first = downloads.value(5).toLongLong();
+      own.prepare(
+          QStringLiteral("SELECT t, %1 FROM conflicts WHERE download = ?").arg(kValueNames));
+      own.addBindValue(id);
+      if (!own.exec()) {
+        fail(own);
+        return findings;
+      }
+      std::unordered_map<qint64, std::array<KeptValue, 3>> conflicting;
+      while (own.next())
+        conflicting.emplace(own.value(0).toLongLong(), valuesAt(own, 1));
+      kept.prepare(QStringLiteral("SELECT t, download, %1 FROM records WHERE logger = ? AND "
+                                  "t >= ? AND t <= ? ORDER BY t")
+                       .arg(kValueNames));
+      kept.addBindValue(logger);
+      kept.addBindValue(first);
+      kept.addBindValue(downloads.value(6).toLongLong());
+      if (!kept.exec()) {
+        fail(kept);
+        return findings;
+      }
+      while (kept.next()) {
+        const qint64 t = kept.value(0).toLongLong();
+        if (interval > 0 && (t - first) % interval != 0) continue;
+        KeptRecord r{static_cast<std::uint32_t>(t), valuesAt(kept, 2)};
+        const auto conflict = conflicting.find(t);
+        if (kept.value(1).toLongLong() != id && conflict != conflicting.end()) {
+          r.values = conflict->second;
+        }
+        rebuilt.push_back(r);
+      }
+    }
+    if (static_cast<qint64>(rebuilt.size()) != count) {
+      findings.push_back(name + ": " + std::to_string(count) + " records were kept, " +
+                         std::to_string(rebuilt.size()) + " are there");
+    } else if (recordsHash(rebuilt) != downloads.value(9).toString().toStdString()) {
+      findings.push_back(name + ": the records differ from those kept");
+    }
+  }
+  return findings;
+}
+
+}  // namespace quilm

@@ -1,0 +1,369 @@
+// The SQLite archive on temporary files: histories kept once per logger, conflicts kept,
+// gaps known, each download whole or not at all, and damaged or locked files never lost.
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/clock/Clock.h"
+#include "qt/archive/ArchiveStartup.h"
+#include "qt/archive/SqlArchive.h"
+
+namespace quilm {
+namespace {
+
+using archive::KeptRecord;
+using archive::KeptValue;
+
+constexpr int kOneChannel = 5;  // a model with the temperature alone
+
+// A download of a one-channel logger: readings in tenths from `start` every `interval`.
+DownloadToKeep download(const std::string& id, std::uint32_t start, std::int32_t interval,
+                        const std::vector<int>& tenths) {
+  DownloadToKeep d;
+  d.index = kOneChannel;
+  d.id = id;
+  d.modelCode = "TH-5";
+  d.firmware = "2.4";
+  d.interval = interval;
+  d.startTime = start;
+  d.valuesHeld = static_cast<std::int32_t>(tenths.size());
+  d.expectedRecords = static_cast<std::int64_t>(tenths.size());
+  for (std::size_t k = 0; k < tenths.size(); ++k) {
+    datafile::DataFileRecord r;
+    r.rtc = start + static_cast<std::uint32_t>(k) * static_cast<std::uint32_t>(interval);
+    r.values[0] = tenths[k] / 10.0 + kValueBias;
+    d.records.push_back(r);
+    d.replyLines.push_back("d " + std::to_string(tenths[k]));
+  }
+  return d;
+}
+
+// Runs one SQL statement on the file through a connection of its own, as a user with a
+// database tool would.
+void editByHand(const QString& file, const QString& statement) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hand"));
+    db.setDatabaseName(file);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("hand"));
+}
+
+class ArchiveStore : public ::testing::Test {
+ protected:
+  QString file() const { return dir_.filePath(QStringLiteral("archive.sqlite")); }
+  std::unique_ptr<SqlArchive> open() {
+    ArchiveOpening opening = openSqliteArchive(file().toStdString());
+    EXPECT_TRUE(opening.error.empty()) << opening.error;
+    return std::move(opening.archive);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ArchiveStore, HistoriesKeepEachRecordOnceAndEveryConflict) {
+  struct Step {
+    DownloadToKeep download;
+    KeepOutcome::Status status;
+    std::size_t fresh, same, conflicts;
+  };
+  const std::vector<Step> steps{
+      {download("A", 1000, 60, {200, 201, 202}), KeepOutcome::Status::Kept, 3, 0, 0},
+      // Another logger in between: a history of its own.
+      {download("B", 1000, 60, {100, 101}), KeepOutcome::Status::Kept, 2, 0, 0},
+      // The first logger read again, with more records: the overlap is kept once.
+      {download("A", 1000, 60, {200, 201, 202, 203, 204}), KeepOutcome::Status::Kept, 2, 3, 0},
+      // The same times with another value: kept apart, the history unchanged.
+      {download("A", 1000, 60, {200, 999}), KeepOutcome::Status::Kept, 0, 1, 1},
+  };
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.download.id + " with " + std::to_string(s.download.records.size()));
+    const KeepOutcome out = archive->keep(s.download);
+    EXPECT_EQ(out.status, s.status) << out.error;
+    EXPECT_EQ(out.fresh, s.fresh);
+    EXPECT_EQ(out.same, s.same);
+    EXPECT_EQ(out.conflicts, s.conflicts);
+  }
+
+  const std::vector<LoggerSummary> loggers = archive->loggers();
+  ASSERT_EQ(loggers.size(), 2U);
+  EXPECT_EQ(loggers[0].id, "A");
+  EXPECT_EQ(loggers[0].records, 5);
+  EXPECT_EQ(loggers[0].downloads, 3);
+  EXPECT_EQ(loggers[0].conflicts, 1);
+  EXPECT_EQ(loggers[0].first, 1000U);
+  EXPECT_EQ(loggers[0].last, 1240U);
+  EXPECT_EQ(loggers[1].id, "B");
+  EXPECT_EQ(loggers[1].records, 2);
+
+  const std::vector<KeptRecord> records = archive->records(loggers[0].key, 1000, 1120, 100);
+  ASSERT_EQ(records.size(), 3U);
+  EXPECT_EQ(records[1].time, 1060U);
+  EXPECT_EQ(records[1].values[0], (KeptValue{KeptValue::Kind::Measurement, 2010}));
+  EXPECT_EQ(records[1].values[1], KeptValue{});
+  EXPECT_EQ(archive->records(loggers[0].key, 0, UINT32_MAX, 2).size(), 2U);
+
+  const std::vector<ArchivedConflict> conflicts = archive->conflicts(loggers[0].key);
+  ASSERT_EQ(conflicts.size(), 1U);
+  EXPECT_EQ(conflicts[0].record.time, 1060U);
+  EXPECT_EQ(conflicts[0].record.values[0], (KeptValue{KeptValue::Kind::Measurement, 9990}));
+  EXPECT_TRUE(archive->verify().empty());
+}
+
+TEST_F(ArchiveStore, GapsAreWhatNoDownloadBrought) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  DownloadToKeep cut = download("G", 0, 60, {1, 2});
+  cut.complete = false;
+  cut.expectedRecords = 5;  // the logger held five, two arrived
+  ASSERT_EQ(archive->keep(cut).status, KeepOutcome::Status::Kept);
+  const std::int64_t logger = archive->loggers().front().key;
+  EXPECT_EQ(archive->gaps(logger), (std::vector<archive::Gap>{{120, 240, 3}}));
+  // Read again whole: the gap is filled.
+  ASSERT_EQ(archive->keep(download("G", 0, 60, {1, 2, 3, 4, 5})).status, KeepOutcome::Status::Kept);
+  EXPECT_TRUE(archive->gaps(logger).empty());
+}
+
+TEST_F(ArchiveStore, TheSameFileImportedTwiceChangesNothing) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  DownloadToKeep file = download("F", 0, 10, {1, 2, 3});
+  file.sourceFile = "/data/f.txt";
+  file.sourceSha256 = sha256Hex("the file's bytes");
+  const KeepOutcome first = archive->keep(file);
+  ASSERT_EQ(first.status, KeepOutcome::Status::Kept);
+  file.sourceFile = "/elsewhere/copy.txt";
+  const KeepOutcome again = archive->keep(file);
+  EXPECT_EQ(again.status, KeepOutcome::Status::AlreadyKept);
+  EXPECT_EQ(again.downloadId, first.downloadId);
+  EXPECT_EQ(archive->loggers().front().downloads, 1);
+}
+
+TEST_F(ArchiveStore, ADownloadIsKeptWholeOrNotAtAll) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->keep(download("W", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+  // A write that fails after the first rows went in, as a full disk would.
+  editByHand(file(), QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON conflicts "
+                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  const KeepOutcome out = archive->keep(download("W", 0, 60, {1, 9, 3, 4}));
+  EXPECT_EQ(out.status, KeepOutcome::Status::Failed);
+  EXPECT_NE(out.error.find("disk full"), std::string::npos) << out.error;
+  const LoggerSummary w = archive->loggers().front();
+  EXPECT_EQ(w.records, 2);
+  EXPECT_EQ(w.downloads, 1);
+  EXPECT_EQ(archive->records(w.key, 0, UINT32_MAX, 100).size(), 2U);
+  EXPECT_TRUE(archive->verify().empty());
+}
+
+TEST_F(ArchiveStore, VerifyFindsWhatWasChangedByHand) {
+  struct Case {
+    const char* what;
+    const char* statement;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"a value", "UPDATE records SET v1 = v1 + 1 WHERE t = 60", "records differ"},
+      {"a conflict's value", "UPDATE conflicts SET v1 = 5", "records differ"},
+      {"a record removed", "DELETE FROM records WHERE t = 120", "3 records were kept, 2 are there"},
+      {"a reply line", "UPDATE downloads SET reply_lines = 'd 1\r'", "reply lines differ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file());
+    {
+      auto archive = open();
+      ASSERT_TRUE(archive);
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 2, 3})).status, KeepOutcome::Status::Kept);
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 7})).status, KeepOutcome::Status::Kept);
+      ASSERT_TRUE(archive->verify().empty());
+    }
+    editByHand(file(), QString::fromLatin1(c.statement));
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    const std::vector<std::string> findings = archive->verify();
+    ASSERT_FALSE(findings.empty());
+    EXPECT_NE(findings.front().find(c.finding), std::string::npos) << findings.front();
+  }
+}
+
+TEST_F(ArchiveStore, AKeptArchiveOpensAgainWithItsHistory) {
+  {
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->keep(download("R", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+  }
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->loggers().size(), 1U);
+  EXPECT_EQ(archive->loggers().front().records, 2);
+}
+
+TEST_F(ArchiveStore, BadFilesAreSetAsideOrReportedNeverOverwritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString& file)> spoil;
+    bool setAside;        // moved aside and a new archive started
+    const char* message;  // part of the reason given; nullptr: any
+  };
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const auto truncateToHalf = [](const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  };
+  const Case cases[] = {
+      {"a text file",
+       [&](const QString& f) { write(f, QByteArray("not an archive at all\n").repeated(100)); },
+       true, "not a database"},
+      {"a truncated archive", truncateToHalf, true, nullptr},
+      {"another program's database",
+       [](const QString& f) {
+         QFile::remove(f);
+         editByHand(f, QStringLiteral("CREATE TABLE other (x)"));
+       },
+       true, "no Quilm archive"},
+      {"a newer version",
+       [](const QString& f) {
+         editByHand(f, QStringLiteral("UPDATE quilm_schema SET version = 99"));
+       },
+       false, "newer Quilm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    {
+      auto archive = open();
+      ASSERT_TRUE(archive);
+      std::vector<int> many(2000, 215);
+      ASSERT_EQ(archive->keep(download("X", 0, 60, many)).status, KeepOutcome::Status::Kept);
+    }
+    c.spoil(file());
+    QFile before(file());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray spoilt = before.readAll();
+    before.close();
+
+    ArchiveOpening opening = openSqliteArchive(file().toStdString());
+    if (c.setAside) {
+      ASSERT_TRUE(opening.archive) << opening.error;
+      EXPECT_TRUE(opening.archive->loggers().empty());
+      // SQLite may find a cut file malformed before the size check finds it short.
+      if (c.message != nullptr) {
+        EXPECT_NE(opening.setAsideWhy.find(c.message), std::string::npos) << opening.setAsideWhy;
+      }
+      EXPECT_FALSE(opening.setAsideWhy.empty());
+      QFile aside(QString::fromStdString(opening.setAside));
+      ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+      EXPECT_EQ(aside.readAll(), spoilt);
+    } else {
+      EXPECT_FALSE(opening.archive);
+      EXPECT_NE(opening.error.find(c.message), std::string::npos) << opening.error;
+      QFile after(file());
+      ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+      EXPECT_EQ(after.readAll(), spoilt);
+    }
+  }
+}
+
+TEST_F(ArchiveStore, AnArchiveAnotherProgramHoldsIsReportedAndLeftAlone) {
+  {
+    auto archive = open();
+    ASSERT_TRUE(archive);
+  }
+  QSqlDatabase holder =
+      QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+  holder.setDatabaseName(file());
+  ASSERT_TRUE(holder.open());
+  QSqlQuery hold(holder);
+  ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+  ArchiveOpening opening = openSqliteArchive(file().toStdString());
+  EXPECT_FALSE(opening.archive);
+  EXPECT_NE(opening.error.find("another program holds it"), std::string::npos) << opening.error;
+  EXPECT_TRUE(opening.setAside.empty());
+
+  ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+  hold.finish();
+  holder.close();
+  holder = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+  EXPECT_TRUE(open());
+}
+
+TEST_F(ArchiveStore, AFolderThatCannotBeWrittenIsReported) {
+  // A file where the folder should be: refused for every user, root included.
+  {
+    QFile blocker(dir_.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  ArchiveOpening blocked = openSqliteArchive(
+      dir_.filePath(QStringLiteral("blocker/archive/archive.sqlite")).toStdString());
+  EXPECT_FALSE(blocked.archive);
+  EXPECT_NE(blocked.error.find("cannot create the folder"), std::string::npos) << blocked.error;
+
+  const QString folder = dir_.filePath(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (::access(folder.toLocal8Bit().constData(), W_OK) == 0) {
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    GTEST_SKIP() << "running as a user who writes anywhere";
+  }
+  ArchiveOpening opening =
+      openSqliteArchive((folder + QStringLiteral("/archive.sqlite")).toStdString());
+  EXPECT_FALSE(opening.archive);
+  EXPECT_FALSE(opening.error.empty());
+  QFile::setPermissions(folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ArchiveStore, SpooledDownloadsAreKeptAtTheNextStartAndOnlyThenRemoved) {
+  const QString spool = dir_.filePath(QStringLiteral("archive-spool"));
+  ASSERT_TRUE(QDir().mkpath(spool));
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(spool + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write(QStringLiteral("SPOOL-1.txt"),
+        "   #5\r\nDate: x\r\nID= SPOOL\r\nSample_Rate= 00:01:00\r\nTotal_Records= 2\r\n"
+        "Unit: C\r\n    1  2026-12-10 14:36:00   20.0 \r\n    2  2026-12-10 14:37:00  E03 \r\n");
+  write(QStringLiteral("notes.txt"), "shopping list\r\n");
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(keepSpooledDownloads(*archive, spool.toStdString(), kOrderYearMonthDay), 1);
+  // The file that is no download stays for the user to see; the kept one is gone.
+  EXPECT_EQ(QDir(spool).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+  const std::vector<LoggerSummary> loggers = archive->loggers();
+  ASSERT_EQ(loggers.size(), 1U);
+  EXPECT_EQ(loggers[0].id, "SPOOL");
+  const std::vector<KeptRecord> records = archive->records(loggers[0].key, 0, UINT32_MAX, 10);
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0].values[0], (KeptValue{KeptValue::Kind::Measurement, 2000}));
+  EXPECT_EQ(records[1].values[0], (KeptValue{KeptValue::Kind::Error, 3}));
+  EXPECT_EQ(records[1].time - records[0].time, 60U);
+}
+
+}  // namespace
+}  // namespace quilm

@@ -1,0 +1,214 @@
+// Every download handed to the archive the moment it ends, and nothing lost when the
+// archive cannot take it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app/Startup.h"
+#include "core/archive/KeepDownload.h"
+#include "link/LinkFixture.h"
+
+namespace quilm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An archive that remembers what it was given, or fails as told.
+class RecordingArchive final : public Archive {
+ public:
+  std::string location() const override { return "memory"; }
+  KeepOutcome keep(const DownloadToKeep& download) override {
+    kept.push_back(download);
+    KeepOutcome out;
+    out.status = failWith.empty() ? KeepOutcome::Status::Kept : KeepOutcome::Status::Failed;
+    out.error = failWith;
+    return out;
+  }
+  std::vector<LoggerSummary> loggers() override { return {}; }
+  std::optional<LoggerSummary> findLogger(const std::string&) override { return std::nullopt; }
+  std::vector<archive::KeptRecord> records(std::int64_t, std::uint32_t, std::uint32_t,
+                                           std::size_t) override {
+    return {};
+  }
+  std::vector<ArchivedConflict> conflicts(std::int64_t) override { return {}; }
+  std::vector<archive::Gap> gaps(std::int64_t) override { return {}; }
+  std::vector<std::string> verify() override { return {}; }
+  std::string lastError() const override { return {}; }
+
+  std::vector<DownloadToKeep> kept;
+  std::string failWith;
+};
+
+class KeepDownload : public testing::LinkFixture {
+ protected:
+  KeepDownload() {
+    spool_ =
+        fs::path(::testing::TempDir()) /
+        ("spool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(spool_);
+    app.archive.store = &archive_;
+    app.archive.spoolDir = spool_.string();
+    app.tx.wArchive = "Archive";
+    app.dev.eDeviceName = "TH-4";
+    app.dev.eVersion = 2.5F;
+    app.dev.currDeviceId = 4;  // temperature and humidity
+    app.dev.eUnit = 'C';
+    app.dev.eId = "LAB-7";
+    app.dev.eSampleRate = 60;
+    app.dev.eSampleTime = 1000;
+    app.dev.eLength = 4;  // two records of two values
+    ValPtrInit(app.store, 4);
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    app.link.fDownloadNow = 1;
+  }
+  ~KeepDownload() override { fs::remove_all(spool_); }
+
+  std::vector<fs::path> spooled() const {
+    std::vector<fs::path> files;
+    if (fs::exists(spool_)) {
+      for (const auto& entry : fs::directory_iterator(spool_))
+        files.push_back(entry.path());
+    }
+    return files;
+  }
+
+  RecordingArchive archive_;
+  fs::path spool_;
+};
+
+TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool stopAsked;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"all records", {"d 235 501", "d 236 502"}, false, true},
+      {"fewer than the logger holds", {"d 235 501"}, false, false},
+      {"stopped by the user", {"d 235 501", "d 236 502"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    archive_.kept.clear();
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    for (const std::string& line : c.lines)
+      parse(line);
+    app.link.keyEnd = c.stopAsked ? 1 : 0;
+    updateAllPoint(app);
+
+    ASSERT_EQ(archive_.kept.size(), 1U);
+    const DownloadToKeep& d = archive_.kept.front();
+    EXPECT_EQ(d.index, 4);
+    EXPECT_EQ(d.id, "LAB-7");
+    EXPECT_EQ(d.modelCode, "TH-4");
+    EXPECT_EQ(d.firmware, "2.5");
+    EXPECT_EQ(d.interval, 60);
+    EXPECT_EQ(d.startTime, 1000U);
+    EXPECT_EQ(d.valuesHeld, 4);
+    EXPECT_EQ(d.expectedRecords, 2);
+    EXPECT_EQ(d.complete, c.complete);
+    EXPECT_EQ(d.replyLines, c.lines);
+    ASSERT_EQ(d.records.size(), c.lines.size());
+    EXPECT_EQ(d.records[0].rtc, 1000U);
+    EXPECT_NEAR(d.records[0].values[0], 23.5, 1e-4);
+    EXPECT_NEAR(d.records[0].values[2], 50.1, 1e-4);
+    // Kept: no box of the archive, the next download starts with no lines of this one.
+    for (const MemoryUi::Popup& popup : ui.popups())
+      EXPECT_NE(popup.title, "Archive") << popup.text;
+    EXPECT_TRUE(app.archive.replyLines.empty());
+    EXPECT_TRUE(app.archive.lastDownloadKept);
+  }
+}
+
+TEST_F(KeepDownload, LinesOutsideADownloadAreNotKept) {
+  app.link.fDownloadNow = 0;
+  parse("d 235 501");
+  EXPECT_TRUE(app.archive.replyLines.empty());
+}
+
+TEST_F(KeepDownload, AnArchiveThatFailsLosesNothing) {
+  struct Case {
+    const char* what;
+    bool archiveOpen;
+    bool spoolWritable;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"the archive refuses the write", true, true, "disk full"},
+      {"no archive could be opened", false, true, "locked"},
+      {"the spool folder cannot be written either", true, false, "save the records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(spool_);
+    ui.clearPopups();
+    archive_.failWith = "disk full";
+    app.archive.store = c.archiveOpen ? &archive_ : nullptr;
+    app.archive.openProblem = c.archiveOpen ? "" : "archive.sqlite: locked";
+    if (!c.spoolWritable) std::ofstream(spool_) << "a file where the folder should be";
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    app.link.gFlag = 0;
+    parse("d 235 501");
+    parse("d 236 502");
+    updateAllPoint(app);
+
+    ASSERT_EQ(ui.popups().size(), 1U);
+    EXPECT_EQ(ui.popups().front().title, "Archive");
+    EXPECT_NE(ui.popups().front().text.find(c.says), std::string::npos) << ui.popups().front().text;
+    // The records stay in memory, and the reminder to save them stays on.
+    EXPECT_EQ(app.store.loggedLength, 2);
+    EXPECT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
+    EXPECT_FALSE(app.archive.lastDownloadKept);
+    if (c.spoolWritable) {
+      const std::vector<fs::path> files = spooled();
+      ASSERT_EQ(files.size(), 1U);
+      EXPECT_EQ(files.front().filename().string().rfind("LAB-7-2024", 0), 0U);
+      std::ifstream in(files.front());
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_NE(text.str().find("ID= LAB-7"), std::string::npos);
+      EXPECT_NE(text.str().find(" 23.5 "), std::string::npos);
+      EXPECT_NE(ui.popups().front().text.find(files.front().string()), std::string::npos);
+    }
+    fs::remove_all(spool_);
+  }
+}
+
+TEST_F(KeepDownload, AProgramWithoutAnArchiveKeepsNothingAndSaysNothing) {
+  app.archive = {};
+  parse("d 235 501");
+  parse("d 236 502");
+  updateAllPoint(app);
+  EXPECT_TRUE(ui.popups().empty());
+  EXPECT_TRUE(app.archive.replyLines.empty());
+}
+
+// Once the archive holds the download, nothing is lost by closing the program, so no
+// question says it would be; a download the archive could not take is still asked about.
+TEST_F(KeepDownload, TheLossQuestionIsAskedOnlyWhenTheArchiveDidNotKeepTheDownload) {
+  // Not kept first: a quit, once asked for, stays asked for.
+  for (const bool archiveFails : {true, false}) {
+    SCOPED_TRACE(archiveFails ? "not kept" : "kept");
+    archive_.failWith = archiveFails ? "disk full" : "";
+    clearLoggedData(app.store);
+    app.store.loggedLength = 0;
+    parse("d 235 501");
+    parse("d 236 502");
+    updateAllPoint(app);
+    ASSERT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
+    if (archiveFails) ui.answerConfirm(false);
+    cExitCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorExit, Event::Commit});
+    EXPECT_EQ(ui.quitRequested(), !archiveFails);
+  }
+}
+
+}  // namespace
+}  // namespace quilm
