@@ -159,24 +159,10 @@ void BM_GroupCursorStep8x16000_Screen(benchmark::State& state) {
   groupCursorStep(state, StepPaint::Screen);
 }
 
-constexpr int kRepetitions = 15;
-
-BENCHMARK(BM_OpenFile16000AndDraw)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupRedraw8x16000_1200x600)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupCursorStep8x16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupCursorStep8x16000_Screen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenFile16000AndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRedraw8x16000_1200x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCursorStep8x16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCursorStep8x16000_Screen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quilm
