@@ -1,6 +1,7 @@
 #include "BenchRunner.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ bool given(int argc, char** argv, std::string_view flag) {
 // with the median of its per-repetition ratios: the figure its budget is set against.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
+  // Coloured only on a terminal: the figures are often kept in a file.
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
