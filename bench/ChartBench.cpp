@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchRunner.h"
 #include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/link/serial/FakeSerial.h"
@@ -141,28 +142,11 @@ bool saveDownloadPicture(const QString& dir) {
   return false;
 }
 
-constexpr int kRepetitions = 15;
-
-BENCHMARK(BM_RedrawOneChannel16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RedrawThreeChannels5333)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RedrawOneChannel16000_NoPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RedrawThreeChannels5333_NoPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_StoreDataLines16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawOneChannel16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawThreeChannels5333)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneChannel16000_NoPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawThreeChannels5333_NoPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreDataLines16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quilm
@@ -188,9 +172,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return quilm::bench::runBenchmarks(argc, argv);
 }

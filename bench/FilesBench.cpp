@@ -83,13 +83,14 @@ void BM_OpenFile16000AndDraw(benchmark::State& state) {
   std::remove(file.c_str());
 }
 
-// The group window with eight full-memory files, its chart laid out at 1200x600.
+// The group window, its chart laid out at 1200x600, with eight full-memory files ready; `fill`
+// loads them into the slots.
 struct GroupOfEight : Program {
   QWidget* window = nullptr;
   QWidget* chart = nullptr;
   std::vector<std::string> files;
 
-  GroupOfEight() {
+  explicit GroupOfEight(bool fill = true) {
     app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
     getDefaultMSetting(app);
     ui->setListValue(Ctl::GroupRange, kRecords);
@@ -104,7 +105,7 @@ struct GroupOfEight : Program {
     }
     for (int slot = 0; slot < kGroupSlots; ++slot) {
       files.push_back(fullFile(slot + 1));
-      loadGroupFile(app, slot, files.back());
+      if (fill) loadGroupFile(app, slot, files.back());
     }
     paint(window);
   }
@@ -113,6 +114,24 @@ struct GroupOfEight : Program {
       std::remove(f.c_str());
   }
 };
+
+// Filling the eight empty slots one after another, the window painted after each file, as a
+// user choosing eight files sees it: each file draws its own slot only.
+void BM_GroupFillEightSlots16000(benchmark::State& state) {
+  GroupOfEight g(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int slot = 0; slot < kGroupSlots; ++slot)
+      emptyGroupSlot(g.app, slot);
+    paint(g.window);
+    state.ResumeTiming();
+    for (int slot = 0; slot < kGroupSlots; ++slot) {
+      if (!loadGroupFile(g.app, slot, g.files[static_cast<std::size_t>(slot)]))
+        state.SkipWithError("a file did not load");
+      paint(g.window);
+    }
+  }
+}
 
 void BM_GroupRedraw8x16000_1200x600(benchmark::State& state) {
   GroupOfEight g;
@@ -159,24 +178,11 @@ void BM_GroupCursorStep8x16000_Screen(benchmark::State& state) {
   groupCursorStep(state, StepPaint::Screen);
 }
 
-constexpr int kRepetitions = 15;
-
-BENCHMARK(BM_OpenFile16000AndDraw)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupRedraw8x16000_1200x600)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupCursorStep8x16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GroupCursorStep8x16000_Screen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenFile16000AndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupFillEightSlots16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRedraw8x16000_1200x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCursorStep8x16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCursorStep8x16000_Screen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quilm

@@ -135,40 +135,14 @@ void BM_TableGo16000(benchmark::State& state) {
   state.counters["usage"] = std::stod(b.ui->text(Ctl::TableUsage));
 }
 
-constexpr int kRepetitions = 15;
-
-BENCHMARK(BM_TableCursorMoveOneChannel)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableCursorMoveThreeChannels)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableCursorMoveThreeChannelsMarked)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_NoPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_Screen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_TablePaint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableWindowPaintUnchanged)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableGo16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableCursorMoveOneChannel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCursorMoveThreeChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_NoPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCursorMoveThreeChannelsMarked_TablePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableWindowPaintUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableGo16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quilm

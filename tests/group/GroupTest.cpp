@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -240,6 +241,40 @@ TEST_F(Group, AFileThatCannotBeReadLeavesTheSlotAsItWas) {
     EXPECT_EQ(app.group.groupSlots[3].groupLength(), 20);
     EXPECT_EQ(lines(colorOf(3)), (std::vector<std::size_t>{20}));
   }
+}
+
+// What is drawn again shows in the handles: a plot drawn again gets a new one.
+TEST_F(Group, AFileOrAColourRedrawsItsSlotOnlyAndTheWindowRedrawsEverySlot) {
+  load(0, file("a.txt", kOneTemp, 30));
+  load(1, file("b.txt", kTempRh, 20));
+  const auto handles = [this] {
+    std::vector<int> out;
+    for (const auto& p : ui.control(Ctl::GroupChart).plots)
+      out.push_back(p.handle);
+    return out;
+  };
+  const std::vector<int> a = handles();
+  ASSERT_EQ(a.size(), 6u);  // A: line and name; B: two lines and two names
+
+  load(1, file("c.txt", kOneTemp, 10));
+  std::vector<int> now = handles();
+  ASSERT_EQ(now.size(), 4u);
+  EXPECT_EQ(std::vector<int>(now.begin(), now.begin() + 2),
+            std::vector<int>(a.begin(), a.begin() + 2));
+  EXPECT_EQ(lines(colorOf(1)), (std::vector<std::size_t>{10}));
+
+  ui.setNumber(Ctl::GroupColorB, 0x123456);
+  ui.fire(Ctl::GroupColorB, Event::Commit);
+  now = handles();
+  EXPECT_EQ(std::vector<int>(now.begin(), now.begin() + 2),
+            std::vector<int>(a.begin(), a.begin() + 2));
+  EXPECT_EQ(lines(0x123456), (std::vector<std::size_t>{10}));
+
+  setWindow(5, 1000);
+  for (int h : handles())
+    EXPECT_EQ(std::count(now.begin(), now.end(), h), 0) << h;
+  EXPECT_EQ(lines(colorOf(0)), (std::vector<std::size_t>{25}));
+  EXPECT_EQ(lines(0x123456), (std::vector<std::size_t>{5}));
 }
 
 TEST_F(Group, ANewColourRedrawsTheSlotInIt) {

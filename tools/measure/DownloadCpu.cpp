@@ -4,7 +4,8 @@
 // loop — on a logger that is already listening (scripts/download-cpu starts the simulator
 // in a process of its own, so its time is not counted here). Once the logger is known it
 // presses Start, then counts the processor time of this whole process (every thread) until
-// the download ends or the given time is up, and prints it as a share of one core.
+// the download ends or the given time is up, and prints it as a share of one core, with the
+// most memory the process held.
 //
 // usage: quilm-download-cpu DIR PORT SECONDS
 //   DIR      a folder holding Quilm.ini (the port's settings), local.ini and lang/
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/app/App.h"
@@ -40,6 +42,16 @@ struct Usage {
 
 double seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// The most memory the process has held (VmHWM), in KiB; -1 where the system does not say.
+long peakRssKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
 Usage usageNow() {
@@ -95,9 +107,9 @@ int main(int argc, char** argv) {
     const long wakeUps = end.wakeUps - atStart.wakeUps;
     std::printf(
         "%s: %d records in %.1f s; CPU %.3f s (user %.3f, system %.3f), %.0f wake-ups/s: "
-        "%.2f %% of a core\n",
+        "%.2f %% of a core; peak-rss-kib %ld\n",
         why, app.store.loggedLength, wall, user + system, user, system,
-        static_cast<double>(wakeUps) / wall, 100.0 * (user + system) / wall);
+        static_cast<double>(wakeUps) / wall, 100.0 * (user + system) / wall, peakRssKib());
     std::fflush(stdout);
     phase = Phase::Done;
     driver.stop();

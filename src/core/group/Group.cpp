@@ -113,7 +113,9 @@ int maxPoint(const GroupState& group, int length) {
 void updateMChannelChart(App& app, int channel, int slot) {
   if (!isSlot(slot) || channel < kChannelTemp || channel > kChannelRh) return;
   GroupSlot& s = slotAt(app, slot);
-  s.plotted[static_cast<std::size_t>(channel)] = false;
+  const auto k = static_cast<std::size_t>(channel);
+  s.lineHandles[k] = 0;
+  s.nameHandles[k] = 0;
   if (!s.loaded || !s.rec || maxPoint(app.group, s.groupLength()) < 1) return;
   auto& values = app.chart.tmpValArray;
   const SeriesWindow window = chartSeries(s.rec->store, channel, app.group.vChartOffset,
@@ -122,26 +124,44 @@ void updateMChannelChart(App& app, int channel, int slot) {
   const Axis axis = channel == kChannelRh ? Axis::Right : Axis::Left;
   const std::span<const double> line(values.data() + window.first,
                                      static_cast<std::size_t>(window.count));
-  app.ui.plotY(kChart, line, PlotStyle{s.groupColors, Marker::Dot, true, axis});
+  s.lineHandles[k] = app.ui.plotY(kChart, line, PlotStyle{s.groupColors, Marker::Dot, true, axis});
   const std::string name =
       std::string(1, letterOf(slot)) + ":" + channelName(app, s.rec->index, channel);
-  app.ui.plotText(kChart, 0.0, static_cast<float>(line.front()), name, s.groupColors, axis);
-  s.plotted[static_cast<std::size_t>(channel)] = true;
+  s.nameHandles[k] =
+      app.ui.plotText(kChart, 0.0, static_cast<float>(line.front()), name, s.groupColors, axis);
 }
 
-void updateMTempChart(App& app, int) {
+namespace {
+
+// Takes the slot's lines and names off the chart.
+void deleteSlotPlots(App& app, GroupSlot& s) {
+  for (std::size_t k = 0; k < s.lineHandles.size(); ++k) {
+    if (s.lineHandles[k] != 0) app.ui.deletePlot(kChart, s.lineHandles[k]);
+    if (s.nameHandles[k] != 0) app.ui.deletePlot(kChart, s.nameHandles[k]);
+  }
+  s.lineHandles = {};
+  s.nameHandles = {};
+}
+
+void drawSlot(App& app, int slot) {
+  GroupSlot& s = slotAt(app, slot);
+  deleteSlotPlots(app, s);
+  if (!s.loaded) return;
+  for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
+    if (hasChannel(s.rec->index, channel)) updateMChannelChart(app, channel, slot);
+  }
+}
+
+}  // namespace
+
+void updateMTempChart(App& app, int all) {
   getGroupWindow(app);
   Ui& ui = app.ui;
   ui.setXOffset(kChart, app.group.vChartOffset + 1.0);
   showRightAxis(app);
-  ui.deletePlots(kChart);
+  const int changed = app.group.logNo - 'A';
   for (int slot = 0; slot < kGroupSlots; ++slot) {
-    GroupSlot& s = slotAt(app, slot);
-    s.plotted = {};
-    if (!s.loaded) continue;
-    for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
-      if (hasChannel(s.rec->index, channel)) updateMChannelChart(app, channel, slot);
-    }
+    if (all != 0 || slot == changed) drawSlot(app, slot);
   }
   updateMCursorLocation(app);
 }
@@ -154,7 +174,7 @@ void updateMCursorLocation(App& app) {
   g.vCursorX = std::isfinite(at) && at >= 0.0 && at < INT_MAX ? static_cast<int>(at) : -1;
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     const GroupSlot& s = g.groupSlots[static_cast<std::size_t>(slot)];
-    if (!s.plotted[kChannelTemp]) continue;
+    if (!s.plotted(kChannelTemp)) continue;
     if (g.vCursorX < 0 || g.vCursorX >= s.groupLength()) {
       ui.setText(groupReadout(slot), kGroupPastEnd);
     } else {
@@ -206,7 +226,7 @@ void emptyGroupSlot(App& app, int slot) {
   if (s.rec) s.rec->store.loggedLength = 0;
   labelEmptySlot(app, slot);
   app.ui.setText(groupReadout(slot), "");
-  updateMTempChart(app, 1);
+  deleteSlotPlots(app, s);
 }
 
 int cGroupCallBack(App& app, const UiEvent& event) {
@@ -281,7 +301,7 @@ int sColorCallBack(App& app, const UiEvent& event) {
   if (slot < 0 || event.event != Event::Commit) return 0;
   GroupSlot& s = slotAt(app, slot);
   s.groupColors = static_cast<int>(app.ui.number(groupColor(slot))) & 0xFFFFFF;
-  if (s.plotted[kChannelTemp]) app.group.logNo = letterOf(slot);
+  if (s.plotted(kChannelTemp)) app.group.logNo = letterOf(slot);
   updateMTempChart(app, 0);
   return 0;
 }

@@ -27,9 +27,12 @@ struct GroupSlot {
   std::unique_ptr<Recording> rec;
   bool loaded = false;
   int groupColors = 0;
-  std::array<bool, 3> plotted{};  // by channel: a line of it is on the chart
+  // By channel, the handles of the slot's line and of its name on the chart; 0 = not drawn.
+  std::array<int, 3> lineHandles{};
+  std::array<int, 3> nameHandles{};
 
   std::int32_t groupLength() const { return loaded && rec ? rec->store.loggedLength : 0; }
+  bool plotted(int channel) const { return lineHandles[static_cast<std::size_t>(channel)] != 0; }
 };
 
 struct GroupState {
@@ -52,8 +55,8 @@ int mMChartCallBack(App& app, const UiEvent& event);
 
 // Reads the group's display controls into vChartOffset and vChartGain.
 void getGroupWindow(App& app);
-// Redraws the group chart. The run-time clears a chart only as a whole, so every loaded
-// slot is drawn again whether `all` is set or only the slot `logNo` changed.
+// Redraws the group chart: with `all` set every loaded slot, else only the slot `logNo`
+// (a file loaded or a colour changed), the other slots' lines left as drawn.
 void updateMTempChart(App& app, int all);
 void updateMChannelChart(App& app, int channel, int slot);
 int maxPoint(const GroupState& group, int length);

@@ -27,6 +27,7 @@ class MemoryUi final : public Ui {
     PlotStyle style;
     Marker marker = Marker::None;
     std::string text;
+    int handle = 0;  // what the plot call returned; 0 for points, which have none
   };
   struct AxisState {
     std::string name;
@@ -52,6 +53,7 @@ class MemoryUi final : public Ui {
     int index = -1;
     // Graphs.
     std::vector<Plot> plots;
+    int nextHandle = 1;
     AxisState bottom, left, right;
     double xOffset = 0.0;
     std::vector<std::pair<double, std::string>> xLabels;
@@ -185,9 +187,10 @@ class MemoryUi final : public Ui {
   int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                int color) override;
   void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) override;
-  void plotText(Ctl graph, double x, double y, std::string_view text, int color,
-                Axis yAxis) override;
+  int plotText(Ctl graph, double x, double y, std::string_view text, int color,
+               Axis yAxis) override;
   void deletePlots(Ctl graph) override;
+  void deletePlot(Ctl graph, int handle) override;
   void setAxisName(Ctl graph, Axis axis, std::string_view name) override;
   void setAxisLabelsVisible(Ctl graph, Axis axis, bool visible) override;
   void setAxisAuto(Ctl graph, Axis axis) override;
@@ -241,6 +244,7 @@ class MemoryUi final : public Ui {
     std::string title;
   };
   Control* find(Ctl ctl);
+  static int addPlot(Control& c, Plot p);  // gives `p` the graph's next handle
   const Control* find(Ctl ctl) const;
   AxisState* axis(Ctl graph, Axis a);
 

@@ -163,9 +163,12 @@ class Ui {
   virtual int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                        int color) = 0;
   virtual void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) = 0;
-  virtual void plotText(Ctl graph, double x, double y, std::string_view text, int color,
-                        Axis yAxis) = 0;
+  virtual int plotText(Ctl graph, double x, double y, std::string_view text, int color,
+                       Axis yAxis) = 0;
   virtual void deletePlots(Ctl graph) = 0;
+  // Removes the one plot or text a plot call returned `handle` for, leaving the others as
+  // drawn; a handle already removed, or never given, changes nothing.
+  virtual void deletePlot(Ctl graph, int handle) = 0;
   virtual void setAxisName(Ctl graph, Axis axis, std::string_view name) = 0;
   virtual void setAxisLabelsVisible(Ctl graph, Axis axis, bool visible) = 0;
   virtual void setAxisAuto(Ctl graph, Axis axis) = 0;

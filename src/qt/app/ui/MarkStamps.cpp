@@ -40,6 +40,59 @@ Canvas& sharedCanvas() {
   return canvas;
 }
 
+// The coverage goes onto the layer strip by strip, each strip of columns only over the rows it
+// uses: a line across a wide plot covers a narrow band of each strip, and blending the empty
+// rest of the plot cost more than drawing the line. Reading the coverage clears it.
+// `shades` is the colour at each coverage; the coverage lies `width` by `height` device pixels,
+// with its corner at `originX`, `originY` device pixels.
+void putOnto(QPainter& painter, const std::array<std::uint32_t, 256>& shades, int width, int height,
+             int originX, int originY, double ratio) {
+  std::uint8_t* coverage = sharedCanvas().coverage.data();
+  std::vector<std::uint32_t>& picture = sharedCanvas().picture;
+  const auto stride = static_cast<std::size_t>(width);
+  constexpr int kStrip = 64;  // device pixels: eight blocks of eight coverage bytes a row
+  constexpr std::size_t kBlock = 8;
+  for (int left = 0; left < width; left += kStrip) {
+    const auto columns = static_cast<std::size_t>(std::min(kStrip, width - left));
+    const auto used = [&](int row) {
+      const std::uint8_t* at =
+          coverage + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(left);
+      std::size_t k = 0;
+      for (; k + kBlock <= columns; k += kBlock) {
+        std::uint64_t block = 0;
+        std::memcpy(&block, at + k, kBlock);
+        if (block != 0) return true;
+      }
+      for (; k < columns; ++k) {
+        if (at[k] != 0) return true;
+      }
+      return false;
+    };
+    int top = 0;
+    while (top < height && !used(top))
+      ++top;
+    if (top == height) continue;
+    int bottom = height - 1;
+    while (bottom > top && !used(bottom))
+      --bottom;
+    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    picture.resize(rows * columns);
+    std::uint32_t* out = picture.data();
+    for (int row = top; row <= bottom; ++row) {
+      std::uint8_t* at =
+          coverage + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(left);
+      for (std::size_t k = 0; k < columns; ++k)
+        *out++ = shades[at[k]];
+      std::fill_n(at, columns, std::uint8_t{0});
+    }
+    QImage image(reinterpret_cast<const uchar*>(picture.data()), static_cast<int>(columns),
+                 static_cast<int>(rows), static_cast<qsizetype>(columns) * 4,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF((originX + left) / ratio, (originY + top) / ratio), image);
+  }
+}
+
 }  // namespace
 
 int MarkStamps::side(const QCPScatterStyle& style) {
@@ -279,30 +332,7 @@ bool MarkStamps::draw(QCPPainter& painter, std::span<const QPointF> line, const 
       covered = over(p.alpha, covered);
     }
   }
-  std::vector<std::uint32_t>& picture = canvas.picture;
-  picture.resize(count);
-  // Most of the picture is empty: eight pixels at a time where they are.
-  constexpr std::size_t kBlock = 8;
-  std::size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
-    std::uint64_t block = 0;
-    std::memcpy(&block, coverage.data() + i, kBlock);
-    if (block == 0) {
-      std::fill_n(picture.data() + i, kBlock, 0U);
-      continue;
-    }
-    for (std::size_t k = i; k < i + kBlock; ++k)
-      picture[k] = shades_[coverage[k]];
-    std::fill_n(coverage.data() + i, kBlock, std::uint8_t{0});
-  }
-  for (; i < count; ++i) {
-    picture[i] = shades_[coverage[i]];
-    coverage[i] = 0;
-  }
-  QImage image(reinterpret_cast<const uchar*>(picture.data()), width, height,
-               static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  painter.drawImage(QPointF(used.topLeft()), image);
+  putOnto(painter, shades_, width, height, place.originX, place.originY, ratio);
   painter.setAntialiasing(smooth);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "qt/app/ui/ChartLayers.h"
 #include "qt/app/ui/EnvelopeGraph.h"
+#include "qt/app/ui/NearestPoint.h"
 #include "qt/app/ui/OffsetTicker.h"
 
 #include <QRegion>
@@ -26,42 +27,6 @@ QString toQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-struct Snapped {
-  bool found = false;
-  double x = 0.0;
-  double y = 0.0;
-  QCPAxis* valueAxis = nullptr;
-};
-
-// Keeps the point nearest in x; among points equally near, the one nearest to the mouse
-// in y (all series share the x axis, so x distances compare in plot coordinates).
-void consider(double key, double value, double x, double yPixel, bool useY, QCPAxis* valueAxis,
-              Snapped& best, double& bestDx, double& bestDy) {
-  if (!std::isfinite(key) || !std::isfinite(value)) return;
-  const double dx = std::abs(key - x);
-  const double dy = useY ? std::abs(valueAxis->coordToPixel(value) - yPixel) : 0.0;
-  const double tie = 1e-9 * std::max(1.0, std::abs(x));
-  if (!best.found || dx < bestDx - tie || (dx <= bestDx + tie && dy < bestDy)) {
-    best = Snapped{true, key, value, valueAxis};
-    bestDx = dx;
-    bestDy = dy;
-  }
-}
-
-template <typename Container>
-void nearestByKey(const Container& data, double x, double yPixel, bool useY, QCPAxis* valueAxis,
-                  Snapped& best, double& bestDx, double& bestDy) {
-  if (data.isEmpty()) return;
-  auto it = std::lower_bound(data.constBegin(), data.constEnd(), x,
-                             [](const auto& d, double k) { return d.key < k; });
-  if (it != data.constEnd())
-    consider(it->key, it->value, x, yPixel, useY, valueAxis, best, bestDx, bestDy);
-  if (it != data.constBegin()) {
-    --it;
-    consider(it->key, it->value, x, yPixel, useY, valueAxis, best, bestDx, bestDy);
-  }
-}
-
 }  // namespace
 
 struct Chart::Impl {
@@ -82,6 +47,7 @@ struct Chart::Impl {
   int dragging = 0;
   int nextHandle = 1;
   std::vector<QCPAbstractPlottable*> series;
+  std::map<int, QCPLayerable*> byHandle;  // what each plot call made, by its handle
   std::map<std::tuple<int, int, int>, EnvelopeGraph*> pointSets;
   std::array<bool, 3> autoscale{true, true, true};
   QSharedPointer<OffsetTicker> numbers;
@@ -101,6 +67,11 @@ struct Chart::Impl {
         return plot->yAxis2;
     }
     return plot->yAxis;
+  }
+
+  int handOut(QCPLayerable* made) {
+    byHandle[nextHandle] = made;
+    return nextHandle++;
   }
 
   void replot() {
@@ -128,22 +99,7 @@ struct Chart::Impl {
   }
 
   Snapped nearest(double x, double yPixel, bool useY) const {
-    Snapped best;
-    double bestDx = 0.0;
-    double bestDy = 0.0;
-    for (QCPAbstractPlottable* p : series) {
-      if (auto* g = qobject_cast<QCPGraph*>(p)) {
-        nearestByKey(*g->data(), x, yPixel, useY, g->valueAxis(), best, bestDx, bestDy);
-      } else if (auto* b = qobject_cast<QCPBars*>(p)) {
-        nearestByKey(*b->data(), x, yPixel, useY, b->valueAxis(), best, bestDx, bestDy);
-      } else if (auto* c = qobject_cast<QCPCurve*>(p)) {
-        // Curves are ordered by drawing order, not by x: look at every point.
-        for (auto it = c->data()->constBegin(); it != c->data()->constEnd(); ++it) {
-          consider(it->key, it->value, x, yPixel, useY, c->valueAxis(), best, bestDx, bestDy);
-        }
-      }
-    }
-    return best;
+    return nearestPoint(series, x, yPixel, useY);
   }
 
   // Where a cursor stands: on the plotted point nearest to its position in snap mode.
@@ -413,7 +369,7 @@ int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
   g->data()->set(points, true);
   d_->series.push_back(g);
   d_->replot();
-  return d_->nextHandle++;
+  return d_->handOut(g);
 }
 
 int Chart::plotXY(std::span<const double> x, std::span<const double> y, const PlotStyle& style) {
@@ -438,7 +394,7 @@ int Chart::plotXY(std::span<const double> x, std::span<const double> y, const Pl
   made->setPen(QPen(color, kLineWidth));
   d_->series.push_back(made);
   d_->replot();
-  return d_->nextHandle++;
+  return d_->handOut(made);
 }
 
 int Chart::plotBars(std::span<const double> x, std::span<const int> heights, int color) {
@@ -460,7 +416,7 @@ int Chart::plotBars(std::span<const double> x, std::span<const int> heights, int
   bars->setData(keys, values);
   d_->series.push_back(bars);
   d_->replot();
-  return d_->nextHandle++;
+  return d_->handOut(bars);
 }
 
 void Chart::plotPoint(double x, double y, Marker marker, int color, Axis yAxis) {
@@ -481,7 +437,7 @@ void Chart::plotPoint(double x, double y, Marker marker, int color, Axis yAxis) 
   d_->replot();
 }
 
-void Chart::plotText(double x, double y, std::string_view text, int color, Axis yAxis) {
+int Chart::plotText(double x, double y, std::string_view text, int color, Axis yAxis) {
   auto* item = new QCPItemText(d_->plot);
   item->position->setType(QCPItemPosition::ptPlotCoords);
   item->position->setAxes(d_->plot->xAxis, d_->axis(yAxis));
@@ -497,6 +453,7 @@ void Chart::plotText(double x, double y, std::string_view text, int color, Axis 
   item->setSelectable(false);
   item->setLayer(d_->layers.marks);
   d_->replot();
+  return d_->handOut(item);
 }
 
 void Chart::deletePlots() {
@@ -511,6 +468,21 @@ void Chart::deletePlots() {
   }
   d_->series.clear();
   d_->pointSets.clear();
+  d_->byHandle.clear();
+  d_->replot();
+}
+
+void Chart::deletePlot(int handle) {
+  const auto found = d_->byHandle.find(handle);
+  if (found == d_->byHandle.end()) return;
+  QCustomPlot* p = d_->plot;
+  if (auto* plottable = qobject_cast<QCPAbstractPlottable*>(found->second)) {
+    std::erase(d_->series, plottable);
+    p->removePlottable(plottable);
+  } else if (auto* item = qobject_cast<QCPAbstractItem*>(found->second)) {
+    p->removeItem(item);
+  }
+  d_->byHandle.erase(found);
   d_->replot();
 }
 

@@ -36,8 +36,9 @@ class Chart final : public QWidget {
   int plotXY(std::span<const double> x, std::span<const double> y, const PlotStyle& style);
   int plotBars(std::span<const double> x, std::span<const int> heights, int color);
   void plotPoint(double x, double y, Marker marker, int color, Axis yAxis);
-  void plotText(double x, double y, std::string_view text, int color, Axis yAxis);
+  int plotText(double x, double y, std::string_view text, int color, Axis yAxis);
   void deletePlots();
+  void deletePlot(int handle);  // one plot or text, by the handle its call returned
   void setAxisName(Axis axis, std::string_view name);
   void setAxisLabelsVisible(Axis axis, bool visible);
   void setAxisAuto(Axis axis);

@@ -100,9 +100,10 @@ class QtUi final : public Ui {
   int plotBars(Ctl graph, std::span<const double> x, std::span<const int> heights,
                int color) override;
   void plotPoint(Ctl graph, double x, double y, Marker marker, int color, Axis yAxis) override;
-  void plotText(Ctl graph, double x, double y, std::string_view text, int color,
-                Axis yAxis) override;
+  int plotText(Ctl graph, double x, double y, std::string_view text, int color,
+               Axis yAxis) override;
   void deletePlots(Ctl graph) override;
+  void deletePlot(Ctl graph, int handle) override;
   void setAxisName(Ctl graph, Axis axis, std::string_view name) override;
   void setAxisLabelsVisible(Ctl graph, Axis axis, bool visible) override;
   void setAxisAuto(Ctl graph, Axis axis) override;

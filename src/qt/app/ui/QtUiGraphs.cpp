@@ -25,12 +25,17 @@ void QtUi::plotPoint(Ctl graph, double x, double y, Marker marker, int color, Ax
   if (Chart* c = chart(graph)) c->plotPoint(x, y, marker, color, yAxis);
 }
 
-void QtUi::plotText(Ctl graph, double x, double y, std::string_view text, int color, Axis yAxis) {
-  if (Chart* c = chart(graph)) c->plotText(x, y, text, color, yAxis);
+int QtUi::plotText(Ctl graph, double x, double y, std::string_view text, int color, Axis yAxis) {
+  Chart* c = chart(graph);
+  return c ? c->plotText(x, y, text, color, yAxis) : -1;
 }
 
 void QtUi::deletePlots(Ctl graph) {
   if (Chart* c = chart(graph)) c->deletePlots();
+}
+
+void QtUi::deletePlot(Ctl graph, int handle) {
+  if (Chart* c = chart(graph)) c->deletePlot(handle);
 }
 
 void QtUi::setAxisName(Ctl graph, Axis axis, std::string_view name) {
