@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "model/files/FileIo.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
 #include "model/files/SpreadsheetFormat.h"
