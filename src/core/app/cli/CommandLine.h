@@ -19,7 +19,8 @@ enum class Verb {
   Version,   // --version
   Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
   Info,      // info --port DEVICE [--baud N]
-  Convert,   // convert FILE --out FILE.csv [--dialect D]
+  Convert,   // convert FILE --out FILE.csv [--dialect D] [--date-order O] [--lenient]
+  Paths,     // --paths
 };
 
 // Process exit codes; scripts test them, so they never change meaning.
@@ -30,6 +31,7 @@ inline constexpr int kExitIncomplete = 4;     // fewer records than the logger h
 inline constexpr int kExitNotWritten = 5;     // the output file could not be written
 inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
 inline constexpr int kExitNotRead = 7;        // the input file could not be read
+inline constexpr int kExitRecordsDoubtful = 8;  // convert: records undated or left out
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
 
 enum class OutputKind { DataFile, Spreadsheet };
@@ -44,6 +46,8 @@ struct CommandLine {
   std::string out;    // empty for download: a name is made from the logger
   bool keepPartial = false;
   std::optional<spreadsheet::Dialect> dialect;  // empty: the desktop's locale decides
+  std::optional<int> dateOrder;                 // convert: kOrder…; empty: local.ini's
+  bool lenient = false;                         // convert: exit 0 all the same
   std::string error;  // not empty: the arguments are bad, and this says why
 };
 
