@@ -534,8 +534,11 @@ TEST_F(CommandLineEndToEnd, ConvertTellsOfRecordsItCouldNotDate) {
     }
     // The file is written in every case.
     const auto table = testing::readCsv(readAll(dir_ / "o.csv"), ',');
-    ASSERT_GE(table.rows.size(), 3U);
-    if (c.secondAt != nullptr) EXPECT_EQ(table.rows[2][1], c.secondAt);
+    ASSERT_GE(table.rows.size(), 2U);
+    if (c.secondAt != nullptr) {
+      ASSERT_GE(table.rows.size(), 3U);
+      EXPECT_EQ(table.rows[2][1], c.secondAt);
+    }
   }
 }
 

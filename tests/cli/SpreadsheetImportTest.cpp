@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,29 +54,39 @@ Sheet readFods(const fs::path& path) {
   QXmlStreamReader xml(QByteArray::fromStdString(bytes));
   Sheet sheet;
   Cell* cell = nullptr;
+  bool inParagraph = false;  // the text of a cell is that of its paragraphs
   int tables = 0;
   while (!xml.atEnd()) {
     xml.readNext();
     const QStringView name = xml.name();
     if (xml.isStartElement()) {
       const QXmlStreamAttributes a = xml.attributes();
+      const auto attribute = [&a](const char* qualifiedName) {
+        return a.value(QString::fromLatin1(qualifiedName)).toString().toStdString();
+      };
       if (name == u"table" && ++tables > 1) break;
       if (name == u"table-row") sheet.emplace_back();
       if ((name == u"table-cell" || name == u"covered-table-cell") && !sheet.empty()) {
         Cell c;
-        c.type = a.value(u"office:value-type").toString().toStdString();
-        c.value = a.hasAttribute(u"office:date-value")
-                      ? a.value(u"office:date-value").toString().toStdString()
-                      : a.value(u"office:value").toString().toStdString();
-        const int repeated = std::max(1, a.value(u"table:number-columns-repeated").toInt());
+        c.type = attribute("office:value-type");
+        c.value = a.hasAttribute(QStringLiteral("office:date-value"))
+                      ? attribute("office:date-value")
+                      : attribute("office:value");
+        const int repeated =
+            std::max(1, std::atoi(attribute("table:number-columns-repeated").c_str()));
         // Long runs of empty cells fill the sheet's width; they hold nothing to check.
         for (int k = 0; k < std::min(repeated, 64); ++k)
           sheet.back().push_back(c);
         cell = &sheet.back().back();
       }
-      if (name == u"p" && cell != nullptr && !cell->text.empty()) cell->text += '\n';
-    } else if (xml.isCharacters() && cell != nullptr) {
+      if (name == u"p" && cell != nullptr) {
+        if (!cell->text.empty()) cell->text += '\n';
+        inParagraph = true;
+      }
+    } else if (xml.isCharacters() && cell != nullptr && inParagraph) {
       cell->text += xml.text().toString().toStdString();
+    } else if (xml.isEndElement() && name == u"p") {
+      inParagraph = false;
     } else if (xml.isEndElement() && name == u"table-cell") {
       cell = nullptr;
     }
@@ -98,14 +109,14 @@ QString officeProgram() {
   return {};
 }
 
-struct Run {
+struct Finished {
   bool finished = false;
   int exitCode = -1;
   std::string output;
 };
 
-Run wait(QProcess& process, int limitMs) {
-  Run run;
+Finished finish(QProcess& process, int limitMs) {
+  Finished run;
   run.finished = process.waitForFinished(limitMs) && process.exitStatus() == QProcess::NormalExit;
   if (!run.finished) {
     process.kill();
@@ -137,7 +148,7 @@ class SpreadsheetImport : public ::testing::Test {
     process.start(QString::fromUtf8(QUILM_PROGRAM),
                   {"convert", "logger.txt", "--out", QString::fromStdString(dialect + ".csv"),
                    "--dialect", QString::fromStdString(dialect)});
-    const Run run = wait(process, 30000);
+    const Finished run = finish(process, 30000);
     ASSERT_TRUE(run.finished) << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;
   }
@@ -214,7 +225,7 @@ TEST_F(SpreadsheetImport, LibreOfficeReadsNumbersTimesAndErrorsInBothDialectsAnd
     startOffice(*runs[locale], office, locale);
   }
   for (const std::string& locale : locales) {
-    const Run run = wait(*runs[locale], kOfficeLimitMs);
+    const Finished run = finish(*runs[locale], kOfficeLimitMs);
     ASSERT_TRUE(run.finished) << locale << ": " << run.output;
     ASSERT_EQ(run.exitCode, 0) << locale << ": " << run.output;
   }

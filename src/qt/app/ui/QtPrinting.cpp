@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -63,11 +64,17 @@ void paintWindow(QCPPainter& painter, QWidget& window) {
     rest -= QRect(origin, plot->size());
     plots.emplace_back(plot, origin);
   }
-  // The widgets draw through the printer's painter; the charts, whose own painting is a
-  // screen buffer, are left out here and drawn below with their painter commands.
+  // The widgets' painter commands are recorded and played through the printer's painter:
+  // given a printer's painter directly, Qt would paint them into a bitmap first. The
+  // charts, whose own painting is a screen buffer, are left out here and drawn below.
+  QPicture widgets;
+  {
+    QPainter recorder(&widgets);
+    window.render(&recorder, QPoint(0, 0), rest,
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
   painter.save();
-  window.render(&painter, QPoint(0, 0), rest,
-                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.drawPicture(QPoint(0, 0), widgets);
   painter.restore();
   for (const auto& [plot, origin] : plots)
     paintPlot(painter, *plot, origin);
