@@ -1,5 +1,5 @@
 // The number readers against the C library: the same value and the same end as strtod in
-// the C locale, except that a hexadecimal number reads as its leading "0".
+// the C locale, hexadecimal forms included.
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -11,24 +11,16 @@
 
 namespace {
 
-// strtod of `text`, but with hexadecimal forms cut off after their leading zero.
 struct Reference {
   double value;
   std::size_t used;
 };
 
+// strtod of `text` up to its first zero byte, as a C string ends there.
 Reference reference(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::string cut = text;
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    cut.resize(i + 1);
-  }
   char* end = nullptr;
-  const double value = std::strtod(cut.c_str(), &end);
-  return {value, static_cast<std::size_t>(end - cut.c_str())};
+  const double value = std::strtod(text.c_str(), &end);
+  return {value, static_cast<std::size_t>(end - text.c_str())};
 }
 
 bool same(double a, double b) {

@@ -68,10 +68,10 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// "2026-12-10 14:36:48" read as a spreadsheet reads an ISO 8601 date and time.
+// "2026-12-10T14:36:48" read as an ISO 8601 date and time.
 bool parsesAsIsoDateTime(const std::string& text, std::tm& tm) {
   std::istringstream in(text);
-  in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+  in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
   return !in.fail() && in.peek() == std::char_traits<char>::eof();
 }
 
@@ -387,6 +387,9 @@ TEST_F(CommandLineEndToEnd, CtrlCStopsTheLoggerAndKeepsRecordsOnlyWhenAsked) {
           datafile::readDataFile(readAll(dir_ / "stopped.txt"), kOrderYearMonthDay, {});
       EXPECT_GT(read.records.size(), 0U);
       EXPECT_LT(read.records.size(), 3000U);
+      // The file says what it holds (one value a record for this model), not what the
+      // logger had.
+      EXPECT_EQ(read.header.eLength, static_cast<std::int32_t>(read.records.size()));
     }
     fs::remove(dir_ / "stopped.txt");
   }
@@ -423,12 +426,13 @@ TEST_F(CommandLineEndToEnd, ConvertWritesASpreadsheetInEitherDialect) {
     ASSERT_EQ(table.rows.size(), 4U);
     EXPECT_EQ(table.rows[0],
               (std::vector<std::string>{"Record", "Date and time", "Air temperature (°C)",
-                                        "Humidity (%RH)", "Logger errors"}));
+                                        "Humidity (%RH)", "Air temperature (errors)",
+                                        "Humidity (errors)"}));
     const int expectedMinutes[] = {36, 46, 56};
     const char* temperatures[] = {"21.5", "", "-3.2"};
     for (std::size_t r = 1; r < 4; ++r) {
       const auto& row = table.rows[r];
-      ASSERT_EQ(row.size(), 5U);
+      ASSERT_EQ(row.size(), 6U);
       std::tm tm{};
       ASSERT_TRUE(parsesAsIsoDateTime(row[1], tm)) << row[1];
       EXPECT_EQ(tm.tm_year + 1900, 2026);
@@ -440,6 +444,7 @@ TEST_F(CommandLineEndToEnd, ConvertWritesASpreadsheetInEitherDialect) {
       std::replace(temperature.begin(), temperature.end(), '.', c.point);
       EXPECT_EQ(row[2], temperature);
       EXPECT_EQ(row[4], r == 2 ? "E04" : "");
+      EXPECT_EQ(row[5], "");
     }
   }
 }
@@ -504,6 +509,107 @@ TEST_F(CommandLineEndToEnd, EveryFailureHasItsExitCode) {
   // The head and the whole records: of the cut file the first, of the CR-only file its one.
   EXPECT_EQ(testing::readCsv(readAll(dir_ / "cut.csv"), ',').rows.size(), 2U);
   EXPECT_EQ(testing::readCsv(readAll(dir_ / "mac.csv"), ',').rows.size(), 2U);
+}
+
+// Undated records and left-out lines are not a success a script could overlook, unless it
+// asks to be lenient; a date order given is the only one tried.
+TEST_F(CommandLineEndToEnd, ConvertTellsOfRecordsItCouldNotDate) {
+  const std::string head =
+      "   #5\r\nDate: x\r\nID= A\r\nSample_Rate= 00:01:00\r\nTotal_Records= 2\r\nUnit: C\r\n";
+  std::ofstream(dir_ / "ymd.txt") << head << "    1  2026-12-10 14:36:48   20.0 \r\n"
+                                  << "    2  2026-12-10 14:37:48   21.0 \r\n";
+  std::ofstream(dir_ / "dmy.txt") << head << "    1  10-12-2026 14:36:48   20.0 \r\n"
+                                  << "    2  13-12-2026 14:37:48   21.0 \r\n";
+  std::ofstream(dir_ / "mixed.txt") << head << "    1  2026-12-10 14:36:48   20.0 \r\n"
+                                    << "    2  13-12-2026 14:37:48   21.0 \r\n";
+  std::ofstream(dir_ / "stops.txt") << head << "    1  2026-12-10 14:36:48   20.0 \r\n"
+                                    << "a line that is no record\r\n"
+                                    << "    3  2026-12-10 14:38:48   22.0 \r\n";
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* says;      // on standard error; nullptr: nothing is said
+    const char* secondAt;  // the second record's time in the spreadsheet file
+  };
+  const Case cases[] = {
+      // The shipped local.ini prefers year-month-day; a day above 12 tells day-month-year.
+      {{"convert", "ymd.txt"}, cli::kExitDone, nullptr, "2026-12-10T14:37:48"},
+      {{"convert", "dmy.txt"}, cli::kExitDone, "only in the order D-M-Y", "2026-12-13T14:37:48"},
+      {{"convert", "ymd.txt", "--date-order", "dmy"},
+       cli::kExitRecordsDoubtful,
+       "2 records have a date that does not read in the order D-M-Y",
+       nullptr},
+      {{"convert", "dmy.txt", "--date-order", "dmy"},
+       cli::kExitDone,
+       nullptr,
+       "2026-12-13T14:37:48"},
+      {{"convert", "dmy.txt", "--date-order", "ymd"},
+       cli::kExitRecordsDoubtful,
+       "2 records have a date that does not read in the order Y-M-D",
+       nullptr},
+      {{"convert", "dmy.txt", "--date-order", "ymd", "--lenient"},
+       cli::kExitDone,
+       "2 records have a date",
+       nullptr},
+      {{"convert", "mixed.txt"}, cli::kExitRecordsDoubtful, "1 records have a date", nullptr},
+      {{"convert", "stops.txt"}, cli::kExitRecordsDoubtful, "reading stopped at line 8", nullptr},
+      {{"convert", "stops.txt", "--lenient"}, cli::kExitDone, "reading stopped at line 8", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    fs::remove(dir_ / "o.csv");
+    const Finished f = run(QStringList(c.args) << "--out"
+                                               << "o.csv");
+    ASSERT_FALSE(f.crashed) << f.err;
+    EXPECT_EQ(f.exitCode, c.exitCode) << f.err;
+    if (c.says != nullptr) {
+      EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+    } else {
+      EXPECT_EQ(f.err, "");
+    }
+    // The file is written in every case.
+    const auto table = testing::readCsv(readAll(dir_ / "o.csv"), ',');
+    ASSERT_GE(table.rows.size(), 2U);
+    if (c.secondAt != nullptr) {
+      ASSERT_GE(table.rows.size(), 3U);
+      EXPECT_EQ(table.rows[2][1], c.secondAt);
+    }
+  }
+}
+
+// Commands that cannot succeed say so before they talk to the logger.
+TEST_F(CommandLineEndToEnd, ADownloadThatCouldNotBeSavedDoesNotStart) {
+  startLogger(logger("KB05", 5));
+  std::ofstream(dir_ / "plain") << "a file, not a folder";
+  fs::create_directories(dir_ / "folder.txt");
+  struct Case {
+    const char* out;
+    const char* says;
+  };
+  for (const Case c : {Case{"no/such/dir/x.txt", "no/such/dir/x.txt: No such file or directory"},
+                       Case{"plain/x.txt", "plain/x.txt: Not a directory"},
+                       Case{"folder.txt", "folder.txt: Is a directory"}}) {
+    SCOPED_TRACE(c.out);
+    const Finished f = run(downloadArgs(device(), c.out));
+    ASSERT_FALSE(f.crashed) << f.err;
+    EXPECT_EQ(f.exitCode, cli::kExitNotWritten) << f.err;
+    EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+  }
+  EXPECT_EQ(sim_->commandCount('I'), 0) << "the logger was not asked";
+  EXPECT_EQ(sim_->commandCount('D'), 0);
+
+  // A folder given as the port is no serial device, not a port in use.
+  const Finished folder = run({"info", "--port", QString::fromStdString(dir_.string())});
+  EXPECT_EQ(folder.exitCode, cli::kExitPortNotOpened) << folder.err;
+  EXPECT_NE(folder.err.find("not a serial device"), std::string::npos) << folder.err;
+  EXPECT_EQ(folder.err.find("in use"), std::string::npos) << folder.err;
+}
+
+TEST_F(CommandLineEndToEnd, PathsNeedNoDisplay) {
+  const Finished f = run({"--paths"});
+  ASSERT_FALSE(f.crashed) << f.err;
+  EXPECT_EQ(f.exitCode, cli::kExitDone) << f.err;
+  EXPECT_NE(f.out.find("layout: "), std::string::npos) << f.out;
 }
 
 TEST_F(CommandLineEndToEnd, HelpListsTheCommandsAndExitCodes) {

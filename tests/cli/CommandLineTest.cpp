@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/clock/Clock.h"
 
 namespace quilm::cli {
 namespace {
@@ -100,6 +104,29 @@ TEST(CommandLineParse, AcceptedCommandsCarryTheirOptions) {
   }
 }
 
+TEST(CommandLineParse, ConvertTakesADateOrderAndLeniency) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<int> dateOrder;
+    bool lenient;
+  };
+  const Case cases[] = {
+      {{"convert", "in.txt", "--out", "o.csv"}, std::nullopt, false},
+      {{"convert", "in.txt", "--out", "o.csv", "--date-order", "ymd"}, kOrderYearMonthDay, false},
+      {{"convert", "in.txt", "--date-order=DMY", "--out", "o.csv"}, kOrderDayMonthYear, false},
+      {{"convert", "--lenient", "in.txt", "--out", "o.csv", "--date-order", "mdy"},
+       kOrderMonthDayYear,
+       true},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.verb, Verb::Convert);
+    EXPECT_EQ(line.dateOrder, c.dateOrder);
+    EXPECT_EQ(line.lenient, c.lenient);
+  }
+}
+
 TEST(CommandLineParse, BadArgumentsSayWhatIsWrong) {
   struct Case {
     std::vector<std::string_view> args;
@@ -131,6 +158,12 @@ TEST(CommandLineParse, BadArgumentsSayWhatIsWrong) {
       {{"convert", "in.txt", "--out", "a.csv", "--port", "p"}, "convert takes no --port"},
       {{"convert", "a.txt", "b.txt", "--out", "a.csv"}, "\"b.txt\" is not expected"},
       {{"--help", "download"}, "\"download\" is not expected"},
+      {{"--paths", "x"}, "\"x\" is not expected"},
+      {{"convert", "in.txt", "--out", "a.csv", "--date-order", "y-m-d"}, "say ymd, dmy or mdy"},
+      {{"convert", "in.txt", "--out", "a.csv", "--date-order"}, "--date-order needs a value"},
+      {{"convert", "in.txt", "--out", "a.csv", "--lenient=1"}, "--lenient takes no value"},
+      {{"download", "--port", "p", "--date-order", "ymd"}, "download takes no --date-order"},
+      {{"info", "--port", "p", "--lenient"}, "info takes no --lenient"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -223,7 +256,7 @@ TEST(CommandLineParse, OnlyOurCommandsLeaveTheWindowsClosed) {
   };
   const Case cases[] = {
       {{}, false},
-      {{"--paths"}, false},  // answered by the program itself
+      {{"--paths"}, true},  // answered without a display, which a window would need
       {{"-platform", "offscreen"}, false},
       {{"download"}, true},
       {{"info", "--port", "x"}, true},
@@ -257,17 +290,40 @@ TEST(CommandLineNames, OutputKindAndPortNumber) {
     EXPECT_EQ(comPortNumber(c.port), c.number) << c.port;
 }
 
+// The help text and the manual page both document every command, option and exit code.
 TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
-  const std::string help = helpText();
-  for (const char* word : {"download --port DEVICE", "info --port DEVICE", "convert FILE.txt",
-                           "--keep-partial", "--dialect", "archive list", "archive export LOGGER",
-                           "archive import FILE", "archive verify"}) {
-    EXPECT_NE(help.find(word), std::string::npos) << word;
+  std::ifstream manFile(std::string(QUILM_SOURCE_DIR) + "/packaging/quilm.1");
+  ASSERT_TRUE(manFile) << "packaging/quilm.1";
+  std::string man((std::istreambuf_iterator<char>(manFile)), std::istreambuf_iterator<char>());
+  // The manual writes "-" as "\-" so that it is not set as a hyphen.
+  for (std::size_t at = man.find("\\-"); at != std::string::npos; at = man.find("\\-", at))
+    man.erase(at, 1);
+  // The manual's markup: ".B download" and ".BI \-\-port " DEVICE".
+  for (const char* markup : {"\\fB", "\\fR", "\\fI", "\\fP"}) {
+    for (std::size_t at = man.find(markup); at != std::string::npos; at = man.find(markup, at))
+      man.erase(at, 3);
   }
-  for (const int code : {kExitDone, kExitBadArguments, kExitNoLogger, kExitIncomplete,
-                         kExitNotWritten, kExitPortNotOpened, kExitNotRead, kExitNoArchive,
-                         kExitTampered, kExitNoSuchLogger, kExitInterrupted}) {
+  const std::string help = helpText();
+  struct Document {
+    const char* name;
+    const std::string& text;
+  };
+  for (const Document doc : {Document{"help", help}, Document{"manual", man}}) {
+    SCOPED_TRACE(doc.name);
+    for (const char* word : {"download", "info", "convert", "--port", "--baud", "--out",
+                             "--keep-partial", "--dialect", "comma", "semicolon", "--date-order",
+                             "ymd", "dmy", "mdy", "--lenient", "--paths", "--help", "--version", "archive list",
+                             "archive export LOGGER", "archive import FILE", "archive verify"}) {
+      EXPECT_NE(doc.text.find(word), std::string::npos) << word;
+    }
+  }
+  for (const int code :
+       {kExitDone, kExitBadArguments, kExitNoLogger, kExitIncomplete, kExitNotWritten,
+        kExitPortNotOpened, kExitNotRead, kExitRecordsDoubtful, kExitInputCut, kExitNoArchive,
+        kExitTampered, kExitNoSuchLogger, kExitInterrupted}) {
     EXPECT_NE(help.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
+    // An exit code is a tagged paragraph of its own in the manual.
+    EXPECT_NE(man.find(".TP\n.B " + std::to_string(code) + "\n"), std::string::npos) << code;
   }
 }
 

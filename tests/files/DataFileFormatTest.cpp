@@ -176,7 +176,7 @@ TEST(GetFileVal, ReadsValueWordsLikeAtofWithTheErrorCodeForm) {
       {"inf", 0.0},
       {"1e999", 0.0},
       {"Enan", 10000.0},
-      {"0x10", 0.0} /* no hexadecimal: its leading 0 */,
+      {"0x10", 16.0} /* hexadecimal, as atof reads it */,
       {"+4.25", 4.25},
       {".5", 0.5},
       {"E-3", 9997.0},
@@ -393,8 +393,8 @@ TEST(DataFileReader, UndatedRecordsFollowTheRecordBeforeByTheInterval) {
        8},
   };
   for (const auto& c : cases) {
-    const DataFileRead read =
-        readDataFile(fileOf(withRecords(headLines(), c.records)), c.readOrder, DataFileHeader{});
+    const DataFileRead read = readDataFile(fileOf(withRecords(headLines(), c.records)), c.readOrder,
+                                           DataFileHeader{}, OtherDateOrders::Never);
     ASSERT_EQ(read.records.size(), c.times.size());
     for (std::size_t i = 0; i < c.times.size(); ++i) {
       EXPECT_EQ(read.records[i].rtc, c.times[i]) << "record " << i;

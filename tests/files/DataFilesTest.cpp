@@ -14,12 +14,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SimLogger.h"
 #include "core/app/Callbacks.h"
 #include "core/views/DisplayControls.h"
 #include "link/LinkFixture.h"
+#include "model/clock/Clock.h"
 
 namespace quilm {
 namespace {
@@ -282,6 +284,26 @@ TEST_F(DataFiles, OpensWhatAFileSaysAndTellsWhatItLeftOut) {
   EXPECT_EQ(app.download.interval, 60);
   // The undated record follows the one before by the interval.
   EXPECT_EQ(app.store.rtcPtr[1], app.store.rtcPtr[0] + 60);
+}
+
+// A file saved under another date order keeps its times when only that order reads them,
+// and the message line says which order was used; the group window reads it the same way.
+TEST_F(DataFiles, AFileInAnotherDateOrderKeepsItsTimesAndSaysSo) {
+  app.local.dateOrder = kOrderDayMonthYear;
+  app.tx.wFileOtherDateOrder = "Dates read in the order";
+  const std::string file = path("ymd.txt");
+  write(file,
+        "   #1\r\nDate: 2024-06-15\r\nID= A1\r\nSample_Rate= 00:01:00\r\nTotal_Records= 2\r\n"
+        "Unit: C\r\n    1  2024-06-15 12:00:00  20.0 \r\n    2  2024-06-16 12:01:00  21.0 \r\n");
+  open(file);
+  ASSERT_EQ(app.store.loggedLength, 2);
+  for (const auto& [k, date, time] :
+       {std::tuple{0, "2024-06-15", "12:00:00"}, std::tuple{1, "2024-06-16", "12:01:00"}}) {
+    std::uint32_t expected = 0;
+    ASSERT_EQ(rtc2CRtc(date, time, kOrderYearMonthDay, expected), 0);
+    EXPECT_EQ(app.store.rtcPtr[static_cast<std::size_t>(k)], expected) << date;
+  }
+  EXPECT_EQ(message(), "msg4 Dates read in the order Y-M-D.");
 }
 
 TEST_F(DataFiles, LinesPastTheMemoryOfTheLayoutAreCountedNotStored) {

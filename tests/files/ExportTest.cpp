@@ -73,7 +73,7 @@ TEST_F(Export, WritesTheDialectChosenInTheDialogInTheProgramsWords) {
   download();
   app.tx.wExportRecord = "Nr.";
   app.tx.wExportDateTime = "Datum und Uhrzeit";
-  app.tx.wExportErrors = "Fehler des Loggers";
+  app.tx.wExportChannelErrors = "Fehler";
   app.tx.wTemperature = "Lufttemperatur";
   app.tx.wHumidity = "Feuchte";
   app.tx.wDegree = {"°C", "°F"};
@@ -82,22 +82,26 @@ TEST_F(Export, WritesTheDialectChosenInTheDialogInTheProgramsWords) {
     char separator;
     const char* first;
   };
-  for (const Case c : {Case{0, ',', "21.5"}, Case{1, ';', "21,5"}}) {
+  // The decimal comma's cell is quoted: a spreadsheet that splits at commas and semicolons
+  // alike must still see one cell.
+  for (const Case c : {Case{0, ',', "21.5"}, Case{1, ';', "\"21,5\""}}) {
     const fs::path path = dir_ / ("out" + std::to_string(c.type) + ".csv");
     ui.answerFile(path.string());
     ui.answerFileType(c.type);
     click();
-    const auto table = testing::readCsv(readAll(path), c.separator);
+    const std::string text = readAll(path);
+    EXPECT_NE(text.find(std::string(1, c.separator) + c.first + c.separator), std::string::npos)
+        << text;
+    const auto table = testing::readCsv(text, c.separator);
     EXPECT_TRUE(table.hadByteOrderMark);
     ASSERT_EQ(table.rows.size(), 4U);
-    EXPECT_EQ(table.rows[0],
-              (std::vector<std::string>{"Nr.", "Datum und Uhrzeit", "Lufttemperatur (°C)",
-                                        "Feuchte (%RH)", "Fehler des Loggers"}));
-    EXPECT_EQ(table.rows[1][1], "2024-06-15 12:30:00");
-    EXPECT_EQ(table.rows[1][2], c.first);
+    EXPECT_EQ(table.rows[0], (std::vector<std::string>{
+                                 "Nr.", "Datum und Uhrzeit", "Lufttemperatur (°C)", "Feuchte (%RH)",
+                                 "Lufttemperatur (Fehler)", "Feuchte (Fehler)"}));
+    EXPECT_EQ(table.rows[1][1], "2024-06-15T12:30:00");
     EXPECT_EQ(table.rows[2],
-              (std::vector<std::string>{"2", "2024-06-15 12:31:00", "", "", "E04 E04"}));
-    EXPECT_EQ(table.rows[3][1], "2024-06-15 12:32:00");
+              (std::vector<std::string>{"2", "2024-06-15T12:31:00", "", "", "E04", "E04"}));
+    EXPECT_EQ(table.rows[3][1], "2024-06-15T12:32:00");
     EXPECT_EQ(message(), "Spreadsheet file written: " + path.string());
   }
 }
@@ -113,6 +117,8 @@ TEST_F(Export, FahrenheitAndTwoTemperatureModelsNameTheirColumns) {
   const auto heads = sheetHeads(app);
   EXPECT_EQ(heads.channels[kChannelTemp], "Temperature T1 (°F)");
   EXPECT_EQ(heads.channels[kChannelTemp2], "Temperature T2 (°F)");
+  EXPECT_EQ(heads.channelErrors[kChannelTemp], "Temperature T1 (errors)");
+  EXPECT_EQ(heads.channelErrors[kChannelTemp2], "Temperature T2 (errors)");
 }
 
 TEST_F(Export, CancelOrNotReplacingLeavesEverythingAsItWas) {

@@ -1,6 +1,7 @@
 // The print commands on the in-memory run-time: which window a print button prints, what
 // the report hands to the printer piece by piece, and what the user is told when the print
 // dialog is cancelled or printing fails.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/files/Printing.h"
 #include "core/link/serial/FakeSerial.h"
+#include "model/clock/Clock.h"
 #include "model/device/RecordStore.h"
 
 namespace quilm {
@@ -37,14 +39,37 @@ class PrintCommands : public ::testing::Test {
     app.local.savePath = "/home/u/data";
     app.download.id = "LOG42";
     app.download.index = 1;
+    // What the logger's status reported: values, which the report does not count.
+    app.download.loggerValues = 999;
+    fill(4);
+    installCallbacks(app);
+  }
+
+  // `records` records one minute apart from 2024-06-15 12:30:00, 20.0, 21.0 and so on.
+  void fill(int records) {
     ValPtrInit(app.store, 1);
     clearLoggedData(app.store);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(records); ++i) {
       app.store.rtcPtr[i] = 771769800U + static_cast<std::uint32_t>(i) * 60U;
       app.store.vTemPtr[i] = 20.0 + static_cast<double>(i);
     }
-    app.store.loggedLength = 4;
-    installCallbacks(app);
+    app.store.loggedLength = records;
+  }
+
+  // The pages of a text document as printed: its pieces joined, split at page breaks.
+  static std::vector<std::string> pagesOf(const MemoryUi::PrintRecord& job) {
+    std::string all;
+    for (const std::string& piece : job.texts)
+      all += piece;
+    std::vector<std::string> pages(1);
+    for (const char c : all) {
+      if (c == '\f') {
+        pages.emplace_back();
+      } else {
+        pages.back() += c;
+      }
+    }
+    return pages;
   }
 
   std::vector<MemoryUi::Popup> messages() const {
@@ -86,7 +111,7 @@ TEST_F(PrintCommands, EachPrintButtonPrintsItsOwnWindowOnCommitOnly) {
     EXPECT_EQ(job.kind, MemoryUi::PrintRecord::Kind::Panel);
     EXPECT_EQ(job.handle, ui.handleOf(*c.printed)) << ctlInfo(c.button)->name;
   }
-  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(messages().empty()) << "no box: the message line says where it went";
   // The PDF the dialog offers is named after the window, in the data files' folder.
   EXPECT_EQ(ui.printJobs().front().job.pdfPath, "/home/u/data/Data_ Logger.pdf");
 }
@@ -99,12 +124,15 @@ TEST_F(PrintCommands, ReportHandsTitlesAndRecordLinesToThePrinterInOrder) {
   EXPECT_EQ(job.kind, MemoryUi::PrintRecord::Kind::Text);
   EXPECT_TRUE(job.finished);
   EXPECT_EQ(job.job.pdfPath, "/home/u/data/Quilm report ID=LOG42.pdf");
-  EXPECT_THAT(job.texts, ElementsAre(" ID=LOG42 \t\t\t\t\t\t01-02-2026 03:04:05\n",
-                                     "\tSample Rate=00:00:00\tUnit=C\t 0 Records\n\n",
-                                     " INDEX\t   DATE\t\t  TIME\t\t Air \n",
-                                     " =====\t==========\t========\t=====\n",
-                                     "     2\t06-15-2024\t12:31:00\t 21.0\n",
-                                     "     3\t06-15-2024\t12:32:00\t 22.0\n"));
+  // The record count is the records in memory, not the values the logger reported.
+  const std::string head =
+      " ID=LOG42 \t\t\t\t\t\t01-02-2026 03:04:05\n"
+      "\tSample Rate=00:00:00\tUnit=C\t 4 Records\n\n"
+      " INDEX\t   DATE\t\t  TIME\t\t Air \n"
+      " =====\t==========\t========\t=====\n";
+  const std::string foot = std::string(60 - 5 - 2 - 2, '\n') + "\n Page 1 of 1\n";
+  EXPECT_THAT(job.texts, ElementsAre(head, "     2\t06-15-2024\t12:31:00\t 21.0\n",
+                                     "     3\t06-15-2024\t12:32:00\t 22.0\n", foot));
   EXPECT_EQ(job.widestLine, 75) << "title line 1 is the widest";
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "Print #3");
   ASSERT_EQ(messages().size(), 1U);
@@ -113,6 +141,92 @@ TEST_F(PrintCommands, ReportHandsTitlesAndRecordLinesToThePrinterInOrder) {
   ASSERT_EQ(ui.popups().front().kind, MemoryUi::Popup::Kind::Prompt);
   EXPECT_EQ(ui.popups().front().title, "Print");
   EXPECT_EQ(ui.popups().front().text, "Range?");
+}
+
+// Every page carries the titles, the column heads and its number at its foot, and holds
+// as many lines as the page takes.
+TEST_F(PrintCommands, EveryPageOfAReportHasTheHeadsAndItsNumber) {
+  app.tx.wReportPage = "Seite";
+  app.tx.wReportPageOf = "von";
+  struct Case {
+    int linesPerPage;
+    const char* range;
+    std::vector<std::vector<int>> recordsByPage;
+  };
+  const Case cases[] = {
+      // Five lines of head and two of foot leave five records a page.
+      {12, "1-12", {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12}}},
+      {12, "3-7", {{3, 4, 5, 6, 7}}},
+      {12, "7-3", {{}}},
+      // A page too small for the head still takes one record at a time.
+      {4, "1-2", {{1}, {2}}},
+  };
+  fill(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    ui.setTextLinesPerPage(c.linesPerPage);
+    ui.answerPrompt(c.range);
+    ui.fire(Ctl::TablePrint, Event::Commit);
+    ASSERT_FALSE(ui.printJobs().empty());
+    const std::vector<std::string> pages = pagesOf(ui.printJobs().back());
+    ASSERT_EQ(pages.size(), c.recordsByPage.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const std::string& page = pages[p];
+      SCOPED_TRACE(page);
+      EXPECT_THAT(page, ::testing::StartsWith(" ID=LOG42 "));
+      EXPECT_THAT(page, HasSubstr("12 Records\n"));
+      EXPECT_THAT(page, HasSubstr(" INDEX\t   DATE\t\t  TIME\t\t Air \n =====\t"));
+      EXPECT_THAT(page, ::testing::EndsWith("\n Seite " + std::to_string(p + 1) + " von " +
+                                            std::to_string(pages.size()) + "\n"));
+      if (c.linesPerPage >= 7) {
+        EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), c.linesPerPage);
+      }
+      std::vector<int> records;
+      std::size_t at = 0;
+      while ((at = page.find("\t06-15-2024\t", at)) != std::string::npos) {
+        records.push_back(std::stoi(page.substr(page.rfind('\n', at) + 1)));
+        ++at;
+      }
+      EXPECT_EQ(records, c.recordsByPage[p]);
+    }
+  }
+}
+
+TEST_F(PrintCommands, ThePrintDateFollowsThePreferredDateOrder) {
+  struct Case {
+    int order;
+    const char* date;
+  };
+  for (const Case c :
+       {Case{kOrderMonthDayYear, "01-02-2026 "}, Case{kOrderDayMonthYear, "02-01-2026 "},
+        Case{kOrderYearMonthDay, "2026-01-02 "}}) {
+    app.local.dateOrder = static_cast<std::uint8_t>(c.order);
+    ui.answerPrompt("1");
+    ui.fire(Ctl::TablePrint, Event::Commit);
+    ASSERT_FALSE(ui.printJobs().empty());
+    EXPECT_THAT(ui.printJobs().back().texts.front(), HasSubstr(std::string("\t") + c.date))
+        << c.date;
+  }
+}
+
+// The end of a print job says where it went: the printer, or the PDF file by its path.
+TEST_F(PrintCommands, TheEndMessageSaysWhereThePrintWent) {
+  app.tx.wPrintedToPrinter = "To the printer.";
+  app.tx.wPrintedToPdf = "PDF written:";
+  ui.answerPrompt("1");
+  ui.fire(Ctl::TablePrint, Event::Commit);
+  ui.answerPrompt("1");
+  ui.answerPrintToPdf("/home/u/data/report.pdf");
+  ui.fire(Ctl::TablePrint, Event::Commit);
+  ASSERT_EQ(messages().size(), 2U);
+  EXPECT_EQ(messages()[0].text, "Done") << "the language file's words for the printer";
+  EXPECT_EQ(messages()[1].text, "PDF written: /home/u/data/report.pdf");
+
+  ui.fire(Ctl::MonitorPrint, Event::Commit);
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "To the printer.");
+  ui.answerPrintToPdf("/home/u/data/window.pdf");
+  ui.fire(Ctl::MonitorPrint, Event::Commit);
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "PDF written: /home/u/data/window.pdf");
 }
 
 TEST_F(PrintCommands, CancellingThePrintDialogSaysNothing) {
@@ -142,12 +256,12 @@ TEST_F(PrintCommands, FailuresAreReportedWithTheirReason) {
 
 TEST_F(PrintCommands, AFailureInsideTheReportEndsItAfterTheLinesPrinted) {
   ui.answerPrompt("1-4");
-  ui.failPrintTextAfter(5, "Out of paper");  // four title pieces and one record line
+  ui.failPrintTextAfter(2, "Out of paper");  // the head and one record line
   ui.fire(Ctl::TablePrint, Event::Commit);
   ASSERT_EQ(ui.printJobs().size(), 1U);
   const auto& job = ui.printJobs()[0];
   EXPECT_FALSE(job.finished);
-  ASSERT_EQ(job.texts.size(), 5U);
+  ASSERT_EQ(job.texts.size(), 2U);
   EXPECT_THAT(job.texts.back(), HasSubstr("12:30:00"));
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "Print #1");
   const auto shown = messages();

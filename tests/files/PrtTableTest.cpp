@@ -71,11 +71,11 @@ TEST(ReportTitles, NameTheLoggerOrTheFileAndTheTimeOfPrinting) {
   EXPECT_EQ(titleLine1(title), " File: /data/a.txt;\t\t06-15-2024 12:30:05\n");
 }
 
-TEST(ReportTitles, SecondLineShowsTheIntervalUnitAndLoggerCount) {
+TEST(ReportTitles, SecondLineShowsTheIntervalUnitAndRecordCount) {
   struct Case {
     std::int32_t rate;
     char unit;
-    std::int32_t length;
+    std::int32_t records;
     const char* line;
   };
   const std::vector<Case> cases{
@@ -88,7 +88,7 @@ TEST(ReportTitles, SecondLineShowsTheIntervalUnitAndLoggerCount) {
     ReportTitle title;
     title.eSampleRate = c.rate;
     title.eUnit = c.unit;
-    title.eLength = c.length;
+    title.records = c.records;
     EXPECT_EQ(titleLine2(title), c.line) << c.rate;
   }
 }

@@ -60,6 +60,8 @@ TEST(SpreadsheetValueCell, ExtremeNumbersAreWrittenWhole) {
   EXPECT_EQ(errorCode(std::numeric_limits<double>::max()), "E999999");
 }
 
+// A spreadsheet's default import splits at commas and semicolons alike, whatever the
+// file's own separator: a cell holding either is quoted in both dialects.
 TEST(SpreadsheetQuoting, QuotesOnlyWhereAReaderWouldSplitOrStrip) {
   struct Case {
     const char* field;
@@ -70,9 +72,9 @@ TEST(SpreadsheetQuoting, QuotesOnlyWhereAReaderWouldSplitOrStrip) {
       {"Air temperature (°C)", ',', "Air temperature (°C)"},
       {"", ',', ""},
       {"23,5", ',', "\"23,5\""},
-      {"23,5", ';', "23,5"},
+      {"23,5", ';', "\"23,5\""},
       {"a;b", ';', "\"a;b\""},
-      {"a;b", ',', "a;b"},
+      {"a;b", ',', "\"a;b\""},
       {"say \"hi\"", ',', "\"say \"\"hi\"\"\""},
       {"two\nlines", ';', "\"two\nlines\""},
       {"cr\rhere", ',', "\"cr\rhere\""},
@@ -82,7 +84,7 @@ TEST(SpreadsheetQuoting, QuotesOnlyWhereAReaderWouldSplitOrStrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    EXPECT_EQ(quoteField(c.field, c.separator), c.written);
+    EXPECT_EQ(quoteField(c.field), c.written);
     // Whatever the writer made, a reader gets the field back.
     const auto table = readCsv(std::string(c.written) + "\r\n", c.separator);
     ASSERT_EQ(table.rows.size(), 1U);
@@ -98,10 +100,10 @@ TEST(SpreadsheetDates, IsoLocalTimeOfTheCounter) {
     const char* iso;
   };
   const Case cases[] = {
-      {"2000-01-01", "00:00:00", "2000-01-01 00:00:00"},
-      {"2024-02-29", "23:59:59", "2024-02-29 23:59:59"},
-      {"2026-12-10", "14:36:48", "2026-12-10 14:36:48"},
-      {"2099-12-31", "09:05:01", "2099-12-31 09:05:01"},
+      {"2000-01-01", "00:00:00", "2000-01-01T00:00:00"},
+      {"2024-02-29", "23:59:59", "2024-02-29T23:59:59"},
+      {"2026-12-10", "14:36:48", "2026-12-10T14:36:48"},
+      {"2099-12-31", "09:05:01", "2099-12-31T09:05:01"},
   };
   for (const Case& c : cases) {
     std::uint32_t counter = 0;
@@ -135,13 +137,20 @@ TEST(SpreadsheetFile, ReadsBackInEveryLayoutAndDialect) {
   struct Layout {
     const char* model;
     std::vector<std::string> valueHeads;
+    std::vector<std::string> errorHeads;
   };
   const SheetHeads heads;
   const Layout layouts[] = {
-      {"KB05", {"Air temperature (°C)"}},
-      {"KB04", {"Air temperature (°C)", "Humidity (%RH)"}},
-      {"KB12", {"Air temperature (°C)", "External temperature (°C)"}},
-      {"KB13", {"Air temperature (°C)", "External temperature (°C)", "Humidity (%RH)"}},
+      {"KB05", {"Air temperature (°C)"}, {"Air temperature (errors)"}},
+      {"KB04",
+       {"Air temperature (°C)", "Humidity (%RH)"},
+       {"Air temperature (errors)", "Humidity (errors)"}},
+      {"KB12",
+       {"Air temperature (°C)", "External temperature (°C)"},
+       {"Air temperature (errors)", "External temperature (errors)"}},
+      {"KB13",
+       {"Air temperature (°C)", "External temperature (°C)", "Humidity (%RH)"},
+       {"Air temperature (errors)", "External temperature (errors)", "Humidity (errors)"}},
   };
   for (const Layout& layout : layouts) {
     const int index = indexOfModel(layout.model);
@@ -168,29 +177,27 @@ TEST(SpreadsheetFile, ReadsBackInEveryLayoutAndDialect) {
       const std::size_t channels = layout.valueHeads.size();
       std::vector<std::string> head{"Record", "Date and time"};
       head.insert(head.end(), layout.valueHeads.begin(), layout.valueHeads.end());
-      head.push_back("Logger errors");
+      head.insert(head.end(), layout.errorHeads.begin(), layout.errorHeads.end());
       EXPECT_EQ(table.rows[0], head);
       for (std::size_t r = 1; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        ASSERT_EQ(row.size(), channels + 3) << "row " << r;
+        ASSERT_EQ(row.size(), 2 * channels + 2) << "row " << r;
         EXPECT_EQ(row[0], std::to_string(r));
         EXPECT_EQ(row[1], isoDateTime(records[r - 1].rtc));
         if (r == 2) {
-          for (std::size_t c = 0; c < channels; ++c)
+          for (std::size_t c = 0; c < channels; ++c) {
             EXPECT_EQ(row[2 + c], "");
-          std::string codes = "E07";
-          for (std::size_t c = 1; c < channels; ++c)
-            codes += " E07";
-          EXPECT_EQ(row.back(), codes);
+            EXPECT_EQ(row[2 + channels + c], "E07");
+          }
           continue;
         }
         std::size_t column = 2;
         for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
           if (!hasChannel(index, channel)) continue;
           const double written = records[r - 1].values[static_cast<std::size_t>(channel)];
+          EXPECT_EQ(row[column + channels], "");
           EXPECT_NEAR(readNumber(row[column++], dialect), written, 0.05 + 1e-9);
         }
-        EXPECT_EQ(row.back(), "");
       }
       // Rows end in CR LF, all of them.
       EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
@@ -204,7 +211,7 @@ TEST(SpreadsheetFile, HeadsThatHoldTheSeparatorStayOneColumn) {
   heads.record = "Nr.";
   heads.dateTime = "Datum; Zeit";
   heads.channels[0] = "Temperatur, innen (°C)";
-  heads.errors = "\"Fehler\"";
+  heads.channelErrors[0] = "\"Fehler\"";
   const std::vector<DataFileRecord> none;
   for (const Dialect dialect : {Dialect::CommaPoint, Dialect::SemicolonComma}) {
     const auto table = readCsv(writeSpreadsheet(heads, none, indexOfModel("KB05"), dialect),
@@ -215,7 +222,7 @@ TEST(SpreadsheetFile, HeadsThatHoldTheSeparatorStayOneColumn) {
   }
 }
 
-TEST(SpreadsheetFile, OnlyOneChannelInErrorNamesOneCode) {
+TEST(SpreadsheetFile, ACodeStandsInTheErrorColumnOfItsChannel) {
   const int index = indexOfModel("KB04");  // temperature and humidity
   std::vector<DataFileRecord> records(1);
   records[0].rtc = kNoon;
@@ -224,7 +231,7 @@ TEST(SpreadsheetFile, OnlyOneChannelInErrorNamesOneCode) {
       readCsv(writeSpreadsheet(SheetHeads{}, records, index, Dialect::CommaPoint), ',');
   ASSERT_EQ(table.rows.size(), 2U);
   EXPECT_EQ(table.rows[1],
-            (std::vector<std::string>{"1", "2024-06-15 12:30:00", "21.0", "", "E03"}));
+            (std::vector<std::string>{"1", "2024-06-15T12:30:00", "21.0", "", "", "E03"}));
 }
 
 TEST(SpreadsheetFromRecording, RowsCarryTheStoredRecordsAndAbsentChannels) {

@@ -30,7 +30,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 
 for file in bin/quilm bin/quilm-sim share/quilm/local.ini share/quilm/lang/English.ini \
   share/quilm/lang/Deutsch.ini share/quilm/help/quilm-help.html \
-  share/applications/quilm.desktop share/icons/hicolor/scalable/apps/quilm.svg; do
+  share/applications/quilm.desktop share/metainfo/org.example.quilm.metainfo.xml \
+  share/icons/hicolor/scalable/apps/quilm.svg; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/quilm" ] && [ -x "$prefix/bin/quilm-sim" ] || fail "the programs cannot be run"

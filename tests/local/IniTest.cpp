@@ -147,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1e3", 1000.0, false}, NumberCase{"2.5E-1", 0.25, false},
                       NumberCase{"Inf", kInf, false}, NumberCase{"+Inf", kInf, false},
                       NumberCase{"-Inf", -kInf, false}, NumberCase{"infinity", kInf, false},
-                      NumberCase{"0x10", 0.0, true}, NumberCase{"1e999", kInf, false},
+                      NumberCase{"0x10", 16.0, false}, NumberCase{"1e999", kInf, false},
                       NumberCase{"-1e999", -kInf, false}, NumberCase{"1e-999", 0.0, false},
                       NumberCase{"12abc", 12.0, true}, NumberCase{"30 degrees", 30.0, true},
                       NumberCase{"1,5", 1.0, true}, NumberCase{"abc", 0.0, true},
                       NumberCase{"--1", 0.0, true}, NumberCase{"+", 0.0, true},
-                      NumberCase{"0x2.00p+-9999", 0.0, true}, NumberCase{"-0X1p4", -0.0, true}));
+                      NumberCase{"0x2.00p+-9999", 2.0, true}, NumberCase{"-0X1p4", -16.0, false}));
 
 TEST(IniDocument, MissingNumberIsNotZero) {
   IniDocument doc;

@@ -50,8 +50,18 @@ std::vector<RangeCase> rangeCases() {
       {"rounds up to the smallest subnormal", "3e-324", std::numeric_limits<double>::denorm_min(),
        false},
       {"rounds down to zero", "2e-324", 0.0, false},
-      {"hex is no number", "0x1p3", 0.0, true},
-      {"hex with a doubled exponent sign", "0x2.00p+-9999", 0.0, true},
+      {"hex with a binary exponent", "0x1p3", 8.0, false},
+      {"hex integer", "0x10", 16.0, false},
+      {"negative hex fraction", "-0X.8", -0.5, false},
+      {"hex with a doubled exponent sign stops before the p", "0x2.00p+-9999", 2.0, true},
+      {"no hex digit after 0x is zero then text", "0xg", 0.0, true},
+      {"hex past the largest", "0x1p1024", kInf, false},
+      {"hex with many digits and a negative exponent is still huge", "0x1" + zeros(300) + "p-100",
+       kInf, false},
+      {"hex below the smallest subnormal", "0x1p-1100", 0.0, false},
+      {"hex fraction with a huge exponent is still tiny", "0x0." + zeros(300) + "1p100", 0.0,
+       false},
+      {"smallest hex subnormal", "0x1p-1074", std::numeric_limits<double>::denorm_min(), false},
   };
 }
 

@@ -125,6 +125,7 @@ class Printing : public ::testing::Test {
   // `records` records of catalogue index `index`, one minute apart, values rising.
   void fillStore(int index, int records) {
     app.dev.currDeviceId = index;
+    app.download.index = index;
     ValPtrInit(app.store, index);
     clearLoggedData(app.store);
     for (int i = 0; i < records; ++i) {
@@ -181,8 +182,8 @@ TEST_F(Printing, ReportPrintsTheTitlesAndTheChosenRecords) {
        "LOG42",
        "2",
        5,
-       {"ID=LOG42", "01-02-2026 03:04:05", "Sample Rate=00:01:00", "Unit=C", "777 Records", "INDEX",
-        "DATE", "TIME", "Air", "=====", "06-15-2024", "12:31:00", "20.1"},
+       {"ID=LOG42", "01-02-2026 03:04:05", "Sample Rate=00:01:00", "Unit=C", "5 Records", "INDEX",
+        "DATE", "TIME", "Air", "=====", "06-15-2024", "12:31:00", "20.1", "Page 1 of 1"},
        {"File:", "12:30:00", "12:32:00"}},
       {"file name without an identifier",
        1,
@@ -213,10 +214,11 @@ TEST_F(Printing, ReportPrintsTheTitlesAndTheChosenRecords) {
     fs::remove(pdf());
     boxes.clear();
     fillStore(c.index, c.records);
-    app.dev.eId = c.id;
-    app.dev.eLength = 777;
-    app.dev.eSampleRate = 60;
-    app.files.fileName = longPath;
+    app.download.id = c.id;
+    app.download.loggerValues = 777;  // values the logger reported: not the records
+    app.download.interval = 60;
+    // Records without an identifier came from a file, which names them.
+    app.download.file = c.id.empty() ? longPath : "";
     prompts.emplace_back(c.answer);
     press(PanelId::Table, Ctl::TablePrint);
 
@@ -226,15 +228,17 @@ TEST_F(Printing, ReportPrintsTheTitlesAndTheChosenRecords) {
       EXPECT_THAT(text, HasSubstr(s));
     for (const std::string& s : c.absent)
       EXPECT_THAT(text, Not(HasSubstr(s)));
-    EXPECT_THAT(boxes, ::testing::ElementsAre(
-                           std::pair<std::string, std::string>(app.tx.msg[12], app.tx.msg[13])))
-        << "the end box, also when no record was in the range";
+    EXPECT_THAT(text, Not(HasSubstr("777")));
+    // Printed into a PDF file: the end box names it.
+    ASSERT_EQ(boxes.size(), 1U) << "the end box, also when no record was in the range";
+    EXPECT_EQ(boxes[0].first, app.tx.msg[12]);
+    EXPECT_THAT(boxes[0].second, HasSubstr(pdf().string()));
   }
 }
 
 TEST_F(Printing, ReportShowsAnErrorCodeAsE) {
   fillStore(1, 3);
-  app.dev.eId = "LOG42";
+  app.download.id = "LOG42";
   app.store.vTemPtr[1] = 10012.0;
   prompts.emplace_back("1-3");
   press(PanelId::Table, Ctl::TablePrint);
@@ -243,13 +247,14 @@ TEST_F(Printing, ReportShowsAnErrorCodeAsE) {
   EXPECT_THAT(text, Not(HasSubstr("10012")));
 }
 
-TEST_F(Printing, ReportBreaksPagesBetweenWholeLines) {
+TEST_F(Printing, ReportBreaksPagesBetweenWholeLinesAndHeadsEveryPage) {
   constexpr int kRecords = 200;
   fillStore(10, kRecords);
-  app.dev.eId = "LOG42";
+  app.download.id = "LOG42";
   prompts.emplace_back("1-200");
   press(PanelId::Table, Ctl::TablePrint);
-  EXPECT_GE(pdfPages(), 3);
+  const int pages = pdfPages();
+  ASSERT_GE(pages, 3);
   // Every record line arrives whole: its date, time and three values on one line.
   const std::string text = pdfText();
   int whole = 0;
@@ -263,6 +268,16 @@ TEST_F(Printing, ReportBreaksPagesBetweenWholeLines) {
   }
   EXPECT_EQ(whole, kRecords);
   EXPECT_EQ(ui_->text(Ctl::MonitorMessage), "Print report #200") << "progress";
+  // Each page on its own: the identifier, the column heads and "Page N of M".
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string one = commandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                          std::to_string(page) + " " + quoted(pdf()) + " -");
+    EXPECT_THAT(one, HasSubstr("ID=LOG42"));
+    EXPECT_THAT(one, HasSubstr("INDEX"));
+    EXPECT_THAT(one, HasSubstr("RH%"));
+    EXPECT_THAT(one, HasSubstr("Page " + std::to_string(page) + " of " + std::to_string(pages)));
+  }
 }
 
 TEST_F(Printing, NoReportWithoutAUsableRange) {
@@ -315,7 +330,7 @@ TEST_F(Printing, PrintDialogOffersAPdfInTheSaveFolder) {
   app.local.savePath = (dir_ / "saved").string();
   fs::create_directories(app.local.savePath);
   fillStore(1, 3);
-  app.dev.eId = "LOG42";
+  app.download.id = "LOG42";
   const fs::path suggested = dir_ / "saved" / "Quilm report ID=LOG42.pdf";
 
   acceptPrintDialog = false;
@@ -349,13 +364,15 @@ struct PictureCase {
   PanelId panel;
   Ctl button;
   Ctl graph;
+  Ctl readout;  // a text of the window outside its charts
   QSize size;
 };
 
 TEST_F(Printing, WindowPictureFillsOnePageWithTheWindowsAspectAndSharpCharts) {
   const std::vector<PictureCase> cases{
-      {"main window", PanelId::Monitor, Ctl::MonitorPrint, Ctl::MonitorChart, QSize(1000, 640)},
-      {"statistics window", PanelId::Statistic, Ctl::StatPrint, Ctl::StatHistogram1,
+      {"main window", PanelId::Monitor, Ctl::MonitorPrint, Ctl::MonitorChart, Ctl::MonitorStatus,
+       QSize(1000, 640)},
+      {"statistics window", PanelId::Statistic, Ctl::StatPrint, Ctl::StatHistogram1, Ctl::StatMean1,
        QSize(700, 900)},
   };
   for (const PictureCase& c : cases) {
@@ -366,14 +383,17 @@ TEST_F(Printing, WindowPictureFillsOnePageWithTheWindowsAspectAndSharpCharts) {
     const int handle = c.panel == PanelId::Monitor ? app.win.idMonitor : app.win.idStatistic;
     ui_->showPanel(handle);
     window->resize(c.size);
-    // A chart drawn as pixels would leave no text behind in the PDF.
+    // A chart or a read-out drawn as pixels would leave no text behind in the PDF.
     ui_->setAxisName(c.graph, Axis::Left, "Quarkometer");
+    ui_->setText(c.readout, "Zyxwvut 12.5");
     QCoreApplication::processEvents();
     press(c.panel, c.button);
 
     ASSERT_TRUE(fs::exists(pdf()));
     EXPECT_EQ(pdfPages(), 1);
-    EXPECT_THAT(pdfText(), HasSubstr("Quarkometer"));
+    const std::string text = pdfText();
+    EXPECT_THAT(text, HasSubstr("Quarkometer"));
+    EXPECT_THAT(text, HasSubstr("Zyxwvut 12.5")) << "the window's own text stays text";
     const fs::path image = dir_ / "page";
     commandOutput("pdftoppm -r 40 -png -singlefile " + quoted(pdf()) + " " + quoted(image));
     const QImage page(QString::fromStdString(image.string() + ".png"));
@@ -383,6 +403,7 @@ TEST_F(Printing, WindowPictureFillsOnePageWithTheWindowsAspectAndSharpCharts) {
     const double shown = static_cast<double>(window->width()) / window->height();
     EXPECT_NEAR(printed, shown, shown * 0.03) << ink.width() << "x" << ink.height();
     EXPECT_TRUE(boxes.empty());
+    EXPECT_THAT(ui_->text(Ctl::MonitorMessage), HasSubstr(pdf().string()));
     ui_->hidePanel(handle);
   }
 }

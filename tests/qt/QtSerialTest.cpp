@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -139,6 +140,11 @@ TEST_F(PtyTest, ReopeningStartsWithAnEmptyQueue) {
 TEST(QtSerialOpen, RefusesWhatCannotBeOpened) {
   setenv("QUILM_PORT6", "/nonexistent/tty-quilm", 1);
   setenv("QUILM_PORT7", "/dev/null", 1);  // exists, but is no serial line
+  const std::string folder = ::testing::TempDir();
+  const std::string plainFile = folder + "/quilm-not-a-port.txt";
+  std::ofstream(plainFile) << "text";
+  setenv("QUILM_PORT8", folder.c_str(), 1);
+  setenv("QUILM_PORT9", plainFile.c_str(), 1);
   QtSerial serial("");
   const struct {
     int port;
@@ -149,6 +155,8 @@ TEST(QtSerialOpen, RefusesWhatCannotBeOpened) {
       {17, {}, {kSerialNoSuchPort}},
       {6, {}, {kSerialNoSuchPort, kSerialOpenFailed}},
       {7, {}, {kSerialOpenFailed, kSerialBadSettings}},
+      {8, {}, {kSerialNotADevice}},
+      {9, {}, {kSerialNotADevice}},
       {6, {9600, 0, 9, 1}, {kSerialBadSettings}},
       {6, {0, 0, 8, 1}, {kSerialBadSettings}},
       {6, {9600, 7, 8, 1}, {kSerialBadSettings}},
@@ -165,8 +173,12 @@ TEST(QtSerialOpen, RefusesWhatCannotBeOpened) {
   EXPECT_EQ(serial.readTerm(6, buffer, '\r'), -1);
   EXPECT_EQ(serial.inQueueLength(6), 0);
   EXPECT_FALSE(serial.errorString(kSerialOpenFailed).empty());
+  EXPECT_NE(serial.errorString(kSerialNotADevice).find("not a serial device"), std::string::npos);
   unsetenv("QUILM_PORT6");
   unsetenv("QUILM_PORT7");
+  unsetenv("QUILM_PORT8");
+  unsetenv("QUILM_PORT9");
+  std::remove(plainFile.c_str());
 }
 
 TEST(PortMap, IniSectionNamesDevices) {

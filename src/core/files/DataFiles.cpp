@@ -109,6 +109,8 @@ std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
   static const std::string undated =
       "records had dates that do not match the date order; they were timed from the record "
       "before.";
+  static const std::string otherOrder =
+      "The dates fit only this other date order and were read in it:";
   static const std::string missing = "records lack values.";
   static const std::string stopped = "Reading ended at a line that is no record: line";
   std::string notes;
@@ -119,6 +121,10 @@ std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
   if (read.linesPastCapacity > 0) {
     add(std::to_string(read.linesPastCapacity) + " " +
         orDefault(app.tx.wFilePastCapacity, pastCapacity));
+  }
+  if (read.otherDateOrder) {
+    add(orDefault(app.tx.wFileOtherDateOrder, otherOrder) + " " +
+        std::string(dateOrderName(read.dateOrder)) + ".");
   }
   if (read.undatedRecords > 0) {
     add(std::to_string(read.undatedRecords) + " " + orDefault(app.tx.wFileUndated, undated));

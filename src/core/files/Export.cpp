@@ -32,7 +32,6 @@ spreadsheet::SheetHeads sheetHeads(const App& app) {
   spreadsheet::SheetHeads heads;
   heads.record = orDefault(tx.wExportRecord, english.record);
   heads.dateTime = orDefault(tx.wExportDateTime, english.dateTime);
-  heads.errors = orDefault(tx.wExportErrors, english.errors);
 
   const Recording& rec = app.download;
   const bool fahrenheit = rec.unit == 'F' || rec.unit == 'f';
@@ -41,11 +40,16 @@ spreadsheet::SheetHeads sheetHeads(const App& app) {
   const bool t1t2 = hasAbility(rec.index, kT1T2Names);
   const std::string& t1 = t1t2 ? tx.wTemperature_KBX22 : tx.wTemperature;
   const std::string& t2 = t1t2 ? tx.wTemperature2_KBX22 : tx.wTemperature2;
-  heads.channels[kChannelTemp] =
-      spreadsheet::channelHead(orDefault(t1, t1t2 ? "Temperature T1" : "Air temperature"), unit);
-  heads.channels[kChannelTemp2] = spreadsheet::channelHead(
-      orDefault(t2, t1t2 ? "Temperature T2" : "External temperature"), unit);
-  heads.channels[kChannelRh] = spreadsheet::channelHead(orDefault(tx.wHumidity, "Humidity"), "%RH");
+  const std::array<std::string, 3> names{
+      orDefault(t1, t1t2 ? "Temperature T1" : "Air temperature"),
+      orDefault(t2, t1t2 ? "Temperature T2" : "External temperature"),
+      orDefault(tx.wHumidity, "Humidity")};
+  const std::array<std::string, 3> units{unit, unit, "%RH"};
+  const std::string errors = orDefault(tx.wExportChannelErrors, "errors");
+  for (std::size_t channel = 0; channel < names.size(); ++channel) {
+    heads.channels[channel] = spreadsheet::channelHead(names[channel], units[channel]);
+    heads.channelErrors[channel] = spreadsheet::channelHead(names[channel], errors);
+  }
   return heads;
 }
 
@@ -54,9 +58,9 @@ std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect) {
   return spreadsheet::writeSpreadsheet(sheetHeads(app), rows, app.download.index, dialect);
 }
 
-std::string dataFileText(const App& app) {
+std::string dataFileText(const App& app, std::optional<std::int32_t> totalRecords) {
   return datafile::writeRecording(app.download, app.local.dateOrder,
-                                  dateStr(app.clock, app.local.dateOrder));
+                                  dateStr(app.clock, app.local.dateOrder), totalRecords);
 }
 
 int cExportCallBack(App& app, const UiEvent& event) {

@@ -2,6 +2,8 @@
 // the spreadsheet export of the main window, and the file forms the command line saves.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,10 @@ struct UiEvent;
 spreadsheet::SheetHeads sheetHeads(const App& app);
 // The download recording as a spreadsheet file.
 std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect);
-// The download recording as a data file, exactly as the main window saves it.
-std::string dataFileText(const App& app);
+// The download recording as a data file, exactly as the main window saves it. Its
+// Total_Records line holds the values the logger reported, or `totalRecords` when given
+// (a partial download says what it holds, not what the logger had).
+std::string dataFileText(const App& app, std::optional<std::int32_t> totalRecords = std::nullopt);
 
 // The main window's export button: asks for a file and its dialect, writes the file.
 int cExportCallBack(App& app, const UiEvent& event);

@@ -71,13 +71,22 @@ std::string withReason(std::string_view text, std::string_view reason) {
   return out;
 }
 
+// What became of a print job: sent to the printer, or the PDF file written.
+std::string whereItWent(const App& app) {
+  const std::string pdf = app.ui.printDestination();
+  if (pdf.empty()) return orDefault(app.tx.wPrintedToPrinter, "Sent to the printer.");
+  return orDefault(app.tx.wPrintedToPdf, "Saved as a PDF file:") + " " + pdf;
+}
+
 void printWindowPicture(App& app, int handle) {
   // A button of a window that is not loaded cannot be pressed: nothing to print.
   if (handle < 0) return;
   std::string title = app.ui.panelTitle(handle);
   if (title.empty()) title = "Quilm";
   const int status = app.ui.printPanel(handle, PrintJob{title, pdfPathFor(app, title)});
-  if (status != kPrintDone && status != kPrintCancelled) {
+  if (status == kPrintDone) {
+    sendUserMessage(app, whereItWent(app));
+  } else if (status != kPrintCancelled) {
     app.ui.messagePopup(app.tx.warn[7], withReason(app.tx.warn[20], app.ui.printErrorText()));
   }
 }
@@ -112,26 +121,22 @@ void reportAll(App& app) {
   const RecordStore& store = rec.store;
   const int index = rec.index;
   const report::ReportColumns columns{store.rtcPtr, store.vTemPtr, store.vTem2Ptr, store.vRhPtr};
-  const auto range = report::parseRecordRange(
-      *answer, report::recordsAvailable(columns, index, store.loggedLength));
+  const int records = report::recordsAvailable(columns, index, store.loggedLength);
+  const auto range = report::parseRecordRange(*answer, records);
   if (!range) return;
 
   // Records read from a file are named by the file, a download by its logger.
   const bool fromFile = !rec.file.empty();
   const std::string reportId = fromFile ? std::string() : rec.id;
   const std::string fileDisplay = datafile::FileNamePrintOut(rec.file);
-  const std::string printDate = dateStr(app.clock, kOrderMonthDayYear);
+  const std::string printDate = dateStr(app.clock, app.local.dateOrder);
   const std::string printTime = timeStr(app.clock);
-  const report::ReportTitle title{reportId,  fileDisplay,      rec.interval, rec.unit,
-                                  rec.loggerValues, printDate, printTime};
-  std::vector<std::string> head{report::titleLine1(title), report::titleLine2(title)};
-  if (auto titles = report::columnTitles(index)) {
-    head.push_back(std::move(titles->heads));
-    head.push_back(std::move(titles->underline));
-  }
-  int widestLine = 0;
-  for (const std::string& piece : head)
-    widestLine = std::max(widestLine, report::printedWidth(piece));
+  const report::ReportTitle title{reportId, fileDisplay, rec.interval, rec.unit,
+                                  records,  printDate,   printTime};
+  // The titles and the column heads head every page.
+  std::string head = report::titleLine1(title) + report::titleLine2(title);
+  if (auto titles = report::columnTitles(index)) head += titles->heads + titles->underline;
+  int widestLine = report::printedWidth(head);
   if (const auto first = report::recordLine(columns, range->first, index, app.local.dateOrder)) {
     widestLine = std::max(widestLine, report::printedWidth(*first));
   }
@@ -143,18 +148,35 @@ void reportAll(App& app) {
       app.ui.beginPrintText(PrintJob{jobTitle, pdfPathFor(app, jobTitle)}, widestLine);
   if (opened == kPrintCancelled) return;
   if (opened != kPrintDone) return reportFailed(app);
-  for (const std::string& piece : head) {
-    if (app.ui.printText(piece) != kPrintDone) return reportFailed(app);
-  }
-  for (int record = range->first; record <= range->last; ++record) {
-    const auto line = report::recordLine(columns, record, index, app.local.dateOrder);
-    if (!line) break;
-    if (app.ui.printText(*line) != kPrintDone) return reportFailed(app);
-    sendUserMessage(app, tx.msg[12] + " #" + std::to_string(record));
-    if (record % kProgressRepaintEvery == 0) app.ui.processEvents(0);
+
+  const int printed = std::max(0, range->last - range->first + 1);
+  const report::Pages pages = report::paginate(
+      app.ui.textLinesPerPage(), report::printedLines(head), report::kPageFootLines, printed);
+  const std::string pageWord = orDefault(tx.wReportPage, "Page");
+  const std::string ofWord = orDefault(tx.wReportPageOf, "of");
+  int record = range->first;
+  for (int page = 1; page <= pages.count; ++page) {
+    if (page > 1 && app.ui.printText("\f") != kPrintDone) return reportFailed(app);
+    if (app.ui.printText(head) != kPrintDone) return reportFailed(app);
+    int lines = 0;
+    for (; lines < pages.recordsPerPage && record <= range->last; ++lines, ++record) {
+      const auto line = report::recordLine(columns, record, index, app.local.dateOrder);
+      if (!line) break;
+      if (app.ui.printText(*line) != kPrintDone) return reportFailed(app);
+      sendUserMessage(app, tx.msg[12] + " #" + std::to_string(record));
+      if (record % kProgressRepaintEvery == 0) app.ui.processEvents(0);
+    }
+    // The page number stands at the foot of the page, also on a page not filled.
+    const std::string filler(static_cast<std::size_t>(pages.recordsPerPage - lines), '\n');
+    if (app.ui.printText(filler + report::pageFoot(pageWord, ofWord, page, pages.count)) !=
+        kPrintDone) {
+      return reportFailed(app);
+    }
   }
   if (app.ui.endPrintText() != kPrintDone) return reportFailed(app);
-  app.ui.messagePopup(tx.msg[12], tx.msg[13]);
+  // A report sent to the printer says so in the language file's own words.
+  const std::string pdf = app.ui.printDestination();
+  app.ui.messagePopup(tx.msg[12], pdf.empty() ? tx.msg[13] : whereItWent(app));
 }
 
 }  // namespace quilm

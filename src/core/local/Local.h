@@ -76,6 +76,11 @@ struct Texts {
   std::string wFileIndexRefused;   // followed by the first word of the file
   std::string wFilePastCapacity;   // record lines that did not fit into memory
   std::string wFileUndated;        // records whose dates do not match the date order
+  std::string wFileOtherDateOrder;  // followed by the order the dates were read in ("Y-M-D")
+  // Printing: the words of "Page 2 of 5" at the foot of a report's pages, and what became
+  // of a print job (the PDF file's path follows the second).
+  std::string wReportPage, wReportPageOf;
+  std::string wPrintedToPrinter, wPrintedToPdf;
   std::string wFileMissingValues;  // records with fewer values than the model has channels
   std::string wFileStopped;        // followed by the number of the line that ended reading
   // Why a file was not opened: no ordinary file, far too large, or no data file at all.
@@ -87,10 +92,11 @@ struct Texts {
   std::string wFileProtected;
   // The group window's context-menu item that empties a slot.
   std::string wGroupEmptySlot;
-  // The spreadsheet export: the button, the heads of the columns that are no channel,
+  // The spreadsheet export: the button, the heads of the record and time columns, the word
+  // after a channel's name that heads its error column,
   // the two file types of the save dialog and the outcome messages.
   std::string wExport;
-  std::string wExportRecord, wExportDateTime, wExportErrors;
+  std::string wExportRecord, wExportDateTime, wExportChannelErrors;
   std::string wExportComma, wExportSemicolon;
   std::string wExportDone, wExportFailed;
   // The open command's drop-down of recent files: its name, and its text without files.

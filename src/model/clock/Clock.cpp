@@ -186,6 +186,12 @@ DateTimeText cRtc2Rtc(std::uint32_t counter, int dateOrder) {
   return {date, time};
 }
 
+std::string_view dateOrderName(int dateOrder) {
+  if (dateOrder == kOrderYearMonthDay) return "Y-M-D";
+  if (dateOrder == kOrderDayMonthYear) return "D-M-Y";
+  return "M-D-Y";
+}
+
 std::string dateStr(const PcClock& clock, int dateOrder) {
   const LocalTime now = clock.now();
   // The platform's form MM-DD-YYYY, ten characters whatever the clock says.

@@ -43,6 +43,8 @@ CalendarTime cRtc2BRtc(std::uint32_t counter);
 int rtc2CRtc(std::string_view dateText, std::string_view timeText, int dateOrder,
              std::uint32_t& counter);
 DateTimeText cRtc2Rtc(std::uint32_t counter, int dateOrder);
+// "Y-M-D", "D-M-Y" or "M-D-Y": a date order as the preferences file names it.
+std::string_view dateOrderName(int dateOrder);
 // Today's date in the preferred order; the PC time as HH:MM:SS.
 std::string dateStr(const PcClock& clock, int dateOrder);
 std::string timeStr(const PcClock& clock);

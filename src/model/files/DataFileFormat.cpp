@@ -359,8 +359,11 @@ double GetFileVal(std::string_view word) {
   return errorCode ? kAbsentValue + value : value;
 }
 
-DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous) {
+namespace {
+
+DataFileRead readInOrder(std::string_view bytes, int dateOrder, const DataFileHeader& previous) {
   DataFileRead out;
+  out.dateOrder = dateOrder;
   out.header = previous;
   DataFileHeader& header = out.header;
   // Editors on the old platform may put a byte-order mark before the first line.
@@ -437,6 +440,26 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileH
   }
   refuseIfNoDataFile(out, firstWord, bytes, previous);
   return out;
+}
+
+}  // namespace
+
+DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous,
+                          OtherDateOrders others) {
+  DataFileRead asked = readInOrder(bytes, dateOrder, previous);
+  if (asked.undatedRecords == 0 || others == OtherDateOrders::Never) return asked;
+  std::optional<DataFileRead> only;
+  for (const int order : {kOrderYearMonthDay, kOrderDayMonthYear, kOrderMonthDayYear}) {
+    if (order == dateOrder) continue;
+    DataFileRead read = readInOrder(bytes, order, previous);
+    if (read.undatedRecords != 0) continue;
+    // Two orders that both read every date leave the file ambiguous: nothing is guessed.
+    if (only) return asked;
+    only = std::move(read);
+  }
+  if (!only) return asked;
+  only->otherDateOrder = true;
+  return std::move(*only);
 }
 
 std::string FileNamePrintOut(std::string_view path) {

@@ -89,6 +89,8 @@ struct DataFileRead {
   DataFileHeader header;  // lines that do not parse keep the values passed in
   std::vector<DataFileRecord> records;   // in file order, at most the layout's capacity
   std::size_t linesPastCapacity = 0;     // record lines that found no room
+  int dateOrder = 0;                     // the date order the records were read in
+  bool otherDateOrder = false;           // not the one asked for: only this one read them all
   std::size_t undatedRecords = 0;        // date or time did not convert under the date order
   std::size_t firstUndatedLine = 0;      // 1-based line number of the first of those
   std::size_t recordsMissingValues = 0;  // fewer value words than the layout has channels
@@ -100,10 +102,17 @@ struct DataFileRead {
   bool endsWithoutLineEnd = false;
 };
 
+// Whether a reading whose dates do not all convert in the order asked for tries the others.
+enum class OtherDateOrders : std::uint8_t { Try, Never };
+
 // Reads a data file. Header lines that do not parse leave the values of `previous`.
-// Records whose date or time does not convert get the time of the record before plus the
-// interval (0 for the first).
-DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous);
+// The file does not say which date order it was written in. When `dateOrder` leaves
+// records undated and exactly one other order dates them all (a four-digit year first, or
+// a day above 12, tells), the records are read in that order; otherwise records whose date
+// or time does not convert get the time of the record before plus the interval (0 for the
+// first).
+DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous,
+                          OtherDateOrders others = OtherDateOrders::Try);
 
 // --- Paths ---
 

@@ -150,9 +150,31 @@ std::string titleLine2(const ReportTitle& title) {
   appendInt(line, rate % 60, 2, '0');
   line.append("\tUnit=").push_back(title.eUnit);
   line.append("\t ");
-  appendInt(line, title.eLength, 0, ' ');
+  appendInt(line, title.records, 0, ' ');
   line.append(" Records\n\n");
   return line;
+}
+
+Pages paginate(int linesPerPage, int headLines, int footLines, int records) {
+  Pages pages;
+  pages.recordsPerPage = std::max(1, linesPerPage - headLines - footLines);
+  pages.count =
+      std::max(1, (std::max(records, 0) + pages.recordsPerPage - 1) / pages.recordsPerPage);
+  return pages;
+}
+
+std::string pageFoot(std::string_view pageWord, std::string_view ofWord, int page, int pages) {
+  std::string foot = "\n ";
+  foot.append(pageWord).push_back(' ');
+  appendInt(foot, page, 0, ' ');
+  foot.append(" ").append(ofWord).push_back(' ');
+  appendInt(foot, pages, 0, ' ');
+  foot.push_back('\n');
+  return foot;
+}
+
+int printedLines(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 std::optional<ColumnTitles> columnTitles(int index) {

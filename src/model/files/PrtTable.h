@@ -33,19 +33,33 @@ std::optional<RecordRange> parseRecordRange(std::string_view answer, int records
 
 // What the title lines show.
 struct ReportTitle {
-  std::string_view eId;          // the logger's identifier; empty after a file was opened
+  std::string_view eId;          // the logger's identifier; empty: the file is named instead
   std::string_view fileDisplay;  // the shortened path of that file
   std::int32_t eSampleRate = 0;  // seconds between records
   char eUnit = 'C';
-  std::int32_t eLength = 0;    // values the logger reported, not the lines printed
-  std::string_view printDate;  // month-day-year, whatever the preferred date order
+  std::int32_t records = 0;    // records in memory (not values, not the lines printed)
+  std::string_view printDate;  // in the preferred date order, like the record lines
   std::string_view printTime;  // HH:MM:SS
 };
 
 // Title line 1: the identifier, or the file when there is none, and the time of printing.
 std::string titleLine1(const ReportTitle& title);
-// Title line 2: interval, unit and the logger's value count, then an empty line.
+// Title line 2: interval, unit and the number of records, then an empty line.
 std::string titleLine2(const ReportTitle& title);
+
+// How the record lines fall onto pages of `linesPerPage` lines when every page begins with
+// the `headLines` lines of the titles and ends with `footLines` lines that number it. At
+// least one record goes on a page, and a report without records still has one page.
+struct Pages {
+  int recordsPerPage = 1;
+  int count = 1;
+};
+Pages paginate(int linesPerPage, int headLines, int footLines, int records);
+// The last line of a page: an empty line, then "Page 2 of 5" in the words given.
+std::string pageFoot(std::string_view pageWord, std::string_view ofWord, int page, int pages);
+inline constexpr int kPageFootLines = 2;
+// Lines a text takes when printed: its line ends.
+int printedLines(std::string_view text);
 
 // The column heads and their underline for catalogue index `index`; none for an index
 // without channels of its own.

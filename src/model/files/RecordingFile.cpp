@@ -10,9 +10,12 @@ DataFileHeader headerOf(const Recording& rec) {
   return spreadsheet::fileHeader(rec, rec.loggerValues);
 }
 
-std::string writeRecording(const Recording& rec, int dateOrder, std::string_view today) {
+std::string writeRecording(const Recording& rec, int dateOrder, std::string_view today,
+                           std::optional<std::int32_t> valuesInFile) {
+  DataFileHeader header = headerOf(rec);
+  if (valuesInFile) header.eLength = *valuesInFile;
   const auto rows = spreadsheet::recordRows(rec);
-  return writeDataFile(headerOf(rec), rows, dateOrder, today);
+  return writeDataFile(header, rows, dateOrder, today);
 }
 
 void takeFileRecording(Recording& rec, const DataFileRead& read, std::string path) {

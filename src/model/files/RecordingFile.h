@@ -3,6 +3,8 @@
 // recording (Open and the group slots).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,10 @@ namespace quilm::datafile {
 // The header a data file of `rec` carries.
 DataFileHeader headerOf(const Recording& rec);
 
-// `rec` as a data file, dated `today` in the header.
-std::string writeRecording(const Recording& rec, int dateOrder, std::string_view today);
+// `rec` as a data file, dated `today` in the header. `valuesInFile`, when given, replaces
+// the count of values the logger held (a file of part of a download says what it holds).
+std::string writeRecording(const Recording& rec, int dateOrder, std::string_view today,
+                           std::optional<std::int32_t> valuesInFile = std::nullopt);
 
 // `rec` takes the file's description and records: the header's model, unit, interval,
 // identifier and count, `path` as where the records came from, the store divided for the

@@ -35,11 +35,10 @@ std::string channelHead(std::string_view name, std::string_view unit) {
   return head;
 }
 
-std::string quoteField(std::string_view field, char separator) {
+std::string quoteField(std::string_view field) {
   const bool blankAtEnd = !field.empty() && (field.front() == ' ' || field.back() == ' ' ||
                                              field.front() == '\t' || field.back() == '\t');
-  if (!blankAtEnd &&
-      field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+  if (!blankAtEnd && field.find_first_of(",;\"\r\n") == std::string_view::npos) {
     return std::string(field);
   }
   std::string quoted = "\"";
@@ -54,7 +53,7 @@ std::string quoteField(std::string_view field, char separator) {
 std::string isoDateTime(std::uint32_t counter) {
   const CalendarTime t = cRtc2BRtc(counter);
   std::array<char, 64> buf{};
-  std::snprintf(buf.data(), buf.size(), "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+  std::snprintf(buf.data(), buf.size(), "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
                 t.hour, t.minute, t.second);
   return buf.data();
 }
@@ -93,7 +92,7 @@ std::string writeSpreadsheet(const SheetHeads& heads,
   const auto appendRow = [&out, sep](std::span<const std::string> fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) out += sep;
-      out += quoteField(fields[i], sep);
+      out += quoteField(fields[i]);
     }
     out += kRowEnd;
   };
@@ -105,7 +104,8 @@ std::string writeSpreadsheet(const SheetHeads& heads,
   std::vector<std::string> row{heads.record, heads.dateTime};
   for (const int channel : channels)
     row.push_back(heads.channels[static_cast<std::size_t>(channel)]);
-  row.push_back(heads.errors);
+  for (const int channel : channels)
+    row.push_back(heads.channelErrors[static_cast<std::size_t>(channel)]);
   appendRow(row);
 
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -113,17 +113,10 @@ std::string writeSpreadsheet(const SheetHeads& heads,
     row.clear();
     row.push_back(std::to_string(i + 1));
     row.push_back(isoDateTime(record.rtc));
-    std::string codes;
-    for (const int channel : channels) {
-      const double value = record.values[static_cast<std::size_t>(channel)];
-      row.push_back(valueCell(value, dialect));
-      // The empty cells tell which channel a code belongs to; the codes keep column order.
-      if (const std::string code = errorCode(value); !code.empty()) {
-        if (!codes.empty()) codes += ' ';
-        codes += code;
-      }
-    }
-    row.push_back(codes);
+    for (const int channel : channels)
+      row.push_back(valueCell(record.values[static_cast<std::size_t>(channel)], dialect));
+    for (const int channel : channels)
+      row.push_back(errorCode(record.values[static_cast<std::size_t>(channel)]));
     appendRow(row);
   }
   return out;

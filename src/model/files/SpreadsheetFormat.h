@@ -1,11 +1,14 @@
 // The spreadsheet file: the records of a recording as comma- or semicolon-separated text
 // that spreadsheet programs open without an import dialog.
 //
-// One header row (record number, date and time, one column per channel, logger errors),
-// then one row per record. Dates are ISO 8601 local time, which every spreadsheet reads
-// as a date whatever its own locale. An error code leaves its value cell empty, so that
-// formulas over a column see only readings; the codes go to the last column instead.
-// The text is UTF-8 with a byte-order mark, so "°C" is not read as two Latin-1 letters.
+// One header row (record number, date and time, one column per channel, then one error
+// column per channel), then one row per record. Dates are ISO 8601 local time with the
+// "T" ("2024-06-15T12:30:00"), which spreadsheets read as a date and time with their
+// default import settings whatever their locale. An error code leaves its value cell
+// empty, so that formulas over a column see only readings; the code goes to the error
+// column of its channel. Every cell holding a comma or a semicolon is quoted, as a
+// spreadsheet's default import splits at both. The text is UTF-8 with a byte-order mark,
+// so "°C" is not read as two Latin-1 letters.
 //
 // Pure: bytes in, bytes out, no locale of the process involved.
 #pragma once
@@ -42,17 +45,20 @@ struct SheetHeads {
   // By channel: temperature, second temperature, humidity; only the model's are used.
   std::array<std::string, 3> channels{"Air temperature (°C)", "External temperature (°C)",
                                       "Humidity (%RH)"};
-  std::string errors = "Logger errors";
+  // The error column of each channel, by channel as above.
+  std::array<std::string, 3> channelErrors{"Air temperature (errors)",
+                                           "External temperature (errors)", "Humidity (errors)"};
 };
 
 // "name (unit)", or the name alone when the unit is empty.
 std::string channelHead(std::string_view name, std::string_view unit);
 
-// A field as it must stand in a row: quoted when it holds the separator, a quote, a line
-// break or blanks at either end (which some readers would strip), quotes doubled.
-std::string quoteField(std::string_view field, char separator);
+// A field as it must stand in a row: quoted when it holds a comma or a semicolon (whichever
+// the dialect's separator: an import that splits at both must still see one cell), a quote,
+// a line break or blanks at either end (which some readers would strip), quotes doubled.
+std::string quoteField(std::string_view field);
 
-// "2026-12-10 14:36:48" for a time counter.
+// "2026-12-10T14:36:48" for a time counter.
 std::string isoDateTime(std::uint32_t counter);
 
 // One value cell: a reading with one decimal in the dialect's separator, or "" for an

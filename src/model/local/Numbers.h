@@ -13,8 +13,8 @@ struct LeadingNumber {
 };
 
 // The longest decimal number at the start of `s` (no leading blanks), the value strtod gives
-// in the C locale, "Inf" and "NaN" included; too large becomes infinity, too small zero.
-// Hexadecimal forms are no numbers here: "0x10" reads as 0 followed by text.
+// in the C locale, "Inf", "NaN" and hexadecimal ("0x10" is 16) included; too large becomes
+// infinity, too small zero.
 LeadingNumber parseNumber(std::string_view s);
 // atof: leading blanks skipped, 0.0 when no number starts the text.
 double leadingNumber(std::string_view text);

@@ -3,7 +3,6 @@
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,10 +34,6 @@ int main(int argc, char** argv) {
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
       quilm::isRegularFile);
   quilm::placeArchive(paths);
-  if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
-    std::fputs(quilm::describePaths(paths).c_str(), stdout);
-    return 0;
-  }
   if (const std::string why = quilm::makeSettingsDir(paths); !why.empty()) {
     std::fprintf(stderr, "Quilm: %s\n", why.c_str());
   }

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "model/archive/TimeBounds.h"
+#include "model/clock/Clock.h"
 
 namespace quilm::cli {
 
@@ -31,6 +32,7 @@ std::optional<Verb> verbOf(std::string_view word) {
   if (word == "archive") return Verb::Archive;
   if (word == "--help" || word == "-h" || word == "help") return Verb::Help;
   if (word == "--version") return Verb::Version;
+  if (word == "--paths") return Verb::Paths;
   return std::nullopt;
 }
 
@@ -42,6 +44,8 @@ struct Accepts {
   bool keepPartial = false;
   bool dialect = false;
   bool input = false;
+  bool dateOrder = false;
+  bool lenient = false;
 };
 
 Accepts acceptsOf(Verb verb) {
@@ -51,7 +55,7 @@ Accepts acceptsOf(Verb verb) {
     case Verb::Info:
       return {.port = true, .baud = true};
     case Verb::Convert:
-      return {.out = true, .dialect = true, .input = true};
+      return {.out = true, .dialect = true, .input = true, .dateOrder = true, .lenient = true};
     case Verb::Archive:
       return {.out = true, .dialect = true};
     default:
@@ -194,7 +198,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   const std::optional<Verb> verb = verbOf(args.front());
   if (!verb) return failed(line, "unknown command \"" + std::string(args.front()) + "\"");
   line.verb = *verb;
-  if (line.verb == Verb::Help || line.verb == Verb::Version) {
+  if (line.verb == Verb::Help || line.verb == Verb::Version || line.verb == Verb::Paths) {
     if (args.size() > 1) return failed(line, "\"" + std::string(args[1]) + "\" is not expected");
     return line;
   }
@@ -271,6 +275,23 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
       } else {
         return failed(line, "--dialect " + std::string(*v) + ": say comma or semicolon");
       }
+    } else if (word == "--date-order") {
+      if (!accepts.dateOrder) return notFor(word);
+      const auto v = value(word);
+      if (!v || v->empty()) return missing(word);
+      if (sameText(*v, "ymd")) {
+        line.dateOrder = kOrderYearMonthDay;
+      } else if (sameText(*v, "dmy")) {
+        line.dateOrder = kOrderDayMonthYear;
+      } else if (sameText(*v, "mdy")) {
+        line.dateOrder = kOrderMonthDayYear;
+      } else {
+        return failed(line, "--date-order " + std::string(*v) + ": say ymd, dmy or mdy");
+      }
+    } else if (word == "--lenient") {
+      if (!accepts.lenient) return notFor(word);
+      if (attached) return failed(line, "--lenient takes no value");
+      line.lenient = true;
     } else if (word.starts_with("-") && word.size() > 1) {
       return failed(line, "unknown option " + std::string(word));
     } else if (accepts.input && line.input.empty()) {
@@ -310,7 +331,13 @@ std::string helpText() {
       Print the logger's identifier, model, firmware version, records stored,
       interval, unit, start time and setup lock as "key: value" lines.
   quilm convert FILE.txt --out FILE.csv [--dialect comma|semicolon]
-      Write a data file as a spreadsheet file.
+                [--date-order ymd|dmy|mdy] [--lenient]
+      Write a data file as a spreadsheet file. Its dates are read in the date
+      order given (year-month-day, day-month-year or month-day-year), by default
+      in the order of local.ini; without --date-order, dates that do not fit that
+      order but fit exactly one other are read in that one, and this is said.
+      Records whose date does not read, or that are left out, make the exit code
+      8 unless --lenient is given.
   quilm archive list
       One line per logger in the archive: identifier, model, records, first and
       last record time, downloads, conflicts.
@@ -324,7 +351,9 @@ std::string helpText() {
   quilm archive verify
       Hash every kept download again and name each one that differs from what was
       kept.
-  quilm --help | --version | --paths
+  quilm --paths
+      Print where the program reads its shipped files and writes its settings.
+  quilm --help | --version
 
 DEVICE is a device such as /dev/ttyUSB0, or COM1..COM16 as set in the program.
 N is the line speed, 9600 unless given. Spreadsheet files are UTF-8 with a byte-order
@@ -341,6 +370,8 @@ Exit codes:
   5    the output file could not be written
   6    the port could not be opened
   7    the input file could not be read (archive import: at least one)
+  8    convert: some records had no readable date (they are timed from the
+       record before) or were left out; the file was written all the same
   9    convert: the input file ends without a line end and may be cut off; what
        it holds was converted all the same
   10   the archive cannot be opened or written

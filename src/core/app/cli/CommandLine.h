@@ -21,8 +21,9 @@ enum class Verb {
   Version,   // --version
   Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
   Info,      // info --port DEVICE [--baud N]
-  Convert,   // convert FILE --out FILE.csv [--dialect D]
+  Convert,   // convert FILE --out FILE.csv [--dialect D] [--date-order O] [--lenient]
   Archive,   // archive list | export LOGGER … | import FILE… | verify
+  Paths,     // --paths
 };
 
 enum class ArchiveAction {
@@ -40,6 +41,7 @@ inline constexpr int kExitIncomplete = 4;     // fewer records than the logger h
 inline constexpr int kExitNotWritten = 5;     // the output file could not be written
 inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
 inline constexpr int kExitNotRead = 7;        // the input file could not be read
+inline constexpr int kExitRecordsDoubtful = 8;  // convert: records undated or left out
 // The input file ends without a line end and may be cut off; what it holds was written.
 inline constexpr int kExitInputCut = 9;
 inline constexpr int kExitNoArchive = 10;     // the archive cannot be opened or written
@@ -59,6 +61,8 @@ struct CommandLine {
   std::string out;    // empty for download: a name is made from the logger
   bool keepPartial = false;
   std::optional<spreadsheet::Dialect> dialect;  // empty: the desktop's locale decides
+  std::optional<int> dateOrder;                 // convert: kOrder…; empty: local.ini's
+  bool lenient = false;                         // convert: exit 0 all the same
   // archive: what to do, the files to import, the logger to export and its span.
   ArchiveAction archiveAction = ArchiveAction::List;
   std::vector<std::string> files;

@@ -410,63 +410,6 @@ std::optional<Ui::SaveChoice> MemoryUi::saveAsPopup(std::string_view directory,
   return SaveChoice{std::move(*path), chosen};
 }
 
-// The Qt run-time's contract: a failure says why; a cancelled or failed dialog prints
-// nothing; text goes only into a document that beginPrintText opened and nothing closed.
-int MemoryUi::printFailure(std::string reason) {
-  textOpen_ = false;
-  printError_ = std::move(reason);
-  return kPrintFailed;
-}
-
-int MemoryUi::printDialog() {
-  textOpen_ = false;
-  if (printAnswers_.empty()) return kPrintDone;
-  PrintAnswer answer = std::move(printAnswers_.front());
-  printAnswers_.pop_front();
-  if (answer.status != kPrintDone && answer.status != kPrintCancelled) {
-    return printFailure(std::move(answer.reason));
-  }
-  return answer.status;
-}
-
-int MemoryUi::printPanel(int handle, const PrintJob& job) {
-  if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded ||
-      handle == panelIndex(PanelId::MenuBar)) {
-    return printFailure("The window to print is not open.");
-  }
-  const int status = printDialog();
-  if (status != kPrintDone) return status;
-  printJobs_.push_back({PrintRecord::Kind::Panel, handle, job, 0, {}, true});
-  return kPrintDone;
-}
-
-int MemoryUi::beginPrintText(const PrintJob& job, int widestLine) {
-  const int status = printDialog();
-  if (status != kPrintDone) return status;
-  printJobs_.push_back({PrintRecord::Kind::Text, -1, job, widestLine, {}, false});
-  textOpen_ = true;
-  return kPrintDone;
-}
-
-int MemoryUi::printText(std::string_view text) {
-  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
-  PrintRecord& record = printJobs_.back();
-  if (textFailure_ && record.texts.size() >= textFailure_->pieces) {
-    std::string reason = std::move(textFailure_->reason);
-    textFailure_.reset();
-    return printFailure(std::move(reason));
-  }
-  record.texts.emplace_back(text);
-  return kPrintDone;
-}
-
-int MemoryUi::endPrintText() {
-  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
-  printJobs_.back().finished = true;
-  textOpen_ = false;
-  return kPrintDone;
-}
-
 bool MemoryUi::openDocument(std::string_view path) {
   documents_.emplace_back(path);
   return true;

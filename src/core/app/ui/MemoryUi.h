@@ -123,11 +123,17 @@ class MemoryUi final : public Ui {
   int handleOf(PanelId panel) const;
   bool quitRequested() const { return quit_; }
   int timerPeriod() const { return timerPeriod_; }
-  // The next print dialog's outcome (kPrintDone when none is given), and the failure's
-  // reason.
+  // The next print dialog's outcome (kPrintDone to the printer when none is given), and
+  // the failure's reason.
   void answerPrint(int status, std::string reason = {}) {
-    printAnswers_.push_back({status, std::move(reason)});
+    printAnswers_.push_back({status, std::move(reason), {}});
   }
+  // The next print dialog is answered with this PDF file instead of the printer.
+  void answerPrintToPdf(std::string pdfPath) {
+    printAnswers_.push_back({kPrintDone, {}, std::move(pdfPath)});
+  }
+  // Lines a page of a text document holds.
+  void setTextLinesPerPage(int lines) { linesPerPage_ = lines; }
   // The printText call after `pieces` pieces of the next document fails, as a printer
   // running out of paper would.
   void failPrintTextAfter(std::size_t pieces, std::string reason) {
@@ -227,8 +233,10 @@ class MemoryUi final : public Ui {
   void setTimerPeriod(int milliseconds) override { timerPeriod_ = milliseconds; }
   int printPanel(int handle, const PrintJob& job) override;
   int beginPrintText(const PrintJob& job, int widestLine) override;
+  int textLinesPerPage() const override;
   int printText(std::string_view text) override;
   int endPrintText() override;
+  std::string printDestination() const override { return printDestination_; }
   std::string printErrorText() const override { return printError_; }
   bool openDocument(std::string_view path) override;
   int run() override;
@@ -263,6 +271,7 @@ class MemoryUi final : public Ui {
   struct PrintAnswer {
     int status = kPrintDone;
     std::string reason;
+    std::string pdfPath;  // empty: the printer
   };
   struct TextFailure {
     std::size_t pieces = 0;
@@ -275,6 +284,8 @@ class MemoryUi final : public Ui {
   std::vector<PrintRecord> printJobs_;
   bool textOpen_ = false;  // the last record is a text document still being printed
   std::string printError_;
+  std::string printDestination_;
+  int linesPerPage_ = 60;
   std::vector<std::string> documents_;
   EventHandler handler_;
   std::vector<std::string> dropped_;

@@ -229,12 +229,18 @@ class Ui {
   virtual int printPanel(int handle, const PrintJob& job) = 0;
   // A text document, in a fixed-width font: beginPrintText asks for the printer and
   // chooses a font size at which lines of `widestLine` columns fit the page; printText
-  // adds text, where '\n' ends a line and '\t' moves to the next stop of every eight
-  // columns; endPrintText finishes the document. A page ends only between lines. After a
-  // cancel or a failure nothing more is printed until the next beginPrintText.
+  // adds text, where '\n' ends a line, '\f' starts a new page and '\t' moves to the next
+  // stop of every eight columns; endPrintText finishes the document. A page ends only
+  // between lines: before a '\f', or before a line that would not fit. After a cancel or a
+  // failure nothing more is printed until the next beginPrintText.
   virtual int beginPrintText(const PrintJob& job, int widestLine) = 0;
+  // Lines of the open text document that fit on one page; at least one.
+  virtual int textLinesPerPage() const = 0;
   virtual int printText(std::string_view text) = 0;
   virtual int endPrintText() = 0;
+  // Where the last job that the print dialog let through goes: the PDF file's path, or ""
+  // for a printer.
+  virtual std::string printDestination() const = 0;
   // Why the last print call failed, in words for the user.
   virtual std::string printErrorText() const = 0;
 

@@ -12,6 +12,8 @@ std::string serialErrorText(int code) {
       return "You have no permission to use this port's device. It belongs to a group, on "
              "Debian \"dialout\": add yourself to it (sudo adduser $USER dialout), then log "
              "out and in again.";
+    case kSerialNotADevice:
+      return "This is not a serial device: it is a folder or a plain file.";
     case kSerialBadSettings:
       return "The port refused the line settings.";
     default:

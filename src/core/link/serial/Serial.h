@@ -39,6 +39,8 @@ inline constexpr int kSerialOpenFailed = -3;
 inline constexpr int kSerialBadSettings = -4;
 // The device exists but the user may not open it (not in the group that owns it).
 inline constexpr int kSerialNoPermission = -5;
+// The path names something that is no serial device: a folder or a plain file.
+inline constexpr int kSerialNotADevice = -6;
 
 class Serial {
  public:

@@ -1,5 +1,6 @@
 #include "qt/app/cli/CommandRuns.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,9 +10,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,7 +210,7 @@ class Session {
 };
 
 int expectedRecords(const App& app) {
-  return app.download.loggerValues / std::max(1, LOGGER_DATANUM(app.download.index));
+  return app.dev.eLength / std::max(1, LOGGER_DATANUM(app.dev.currDeviceId));
 }
 
 std::string defaultOutName(const App& app) {
@@ -250,9 +255,13 @@ class Progress {
   int sinceLineMs_ = 0;
 };
 
-int save(const App& app, const std::string& path, spreadsheet::Dialect dialect) {
+// `complete`: every record the logger holds arrived. A data file of fewer says in its
+// Total_Records line the values it holds, counted as the logger counts them.
+int save(const App& app, const std::string& path, spreadsheet::Dialect dialect, bool complete) {
   const bool sheet = outputKindOf(path) == OutputKind::Spreadsheet;
-  const std::string bytes = sheet ? spreadsheetText(app, dialect) : dataFileText(app);
+  std::optional<std::int32_t> total;
+  if (!complete) total = app.store.loggedLength * LOGGER_DATANUM(app.download.index);
+  const std::string bytes = sheet ? spreadsheetText(app, dialect) : dataFileText(app, total);
   if (const std::string why = writeFileAtomically(path, bytes); !why.empty()) {
     say(path + ": " + why);
     return kExitNotWritten;
@@ -260,9 +269,39 @@ int save(const App& app, const std::string& path, spreadsheet::Dialect dialect) 
   return kExitDone;
 }
 
+// Why no file could be made in `folder`; "" when one can. A file is made and removed
+// again, which tells a missing or read-only folder whatever the permission bits claim
+// (the administrator passes those).
+std::string cannotWriteIn(const std::filesystem::path& folder) {
+  const std::filesystem::path trial = folder / (".quilm-write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(trial.c_str());
+  return "";
+}
+
+// Why the file at `path` could not be written when the download ends; "" when it can. A
+// download may take minutes, so this is found out before it starts.
+std::string cannotWrite(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target(path);
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) return std::strerror(EISDIR);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "not a plain file";
+  return cannotWriteIn(target.has_parent_path() ? target.parent_path() : fs::path("."));
+}
+
 int runDownload(const CommandLine& line, Session& session) {
   InterruptCatcher catcher;
   App& app = session.app();
+  // Without --out the file is named after the logger, in the current folder.
+  if (const std::string why = line.out.empty() ? cannotWriteIn(".") : cannotWrite(line.out);
+      !why.empty()) {
+    say((line.out.empty() ? std::string("the current folder") : line.out) + ": " + why);
+    return kExitNotWritten;
+  }
   if (const int code = session.open(line); code != kExitDone) return code;
   if (const int code = session.meetLogger(line); code != kExitDone) return code;
 
@@ -309,7 +348,7 @@ int runDownload(const CommandLine& line, Session& session) {
     return kExitInterrupted;
   }
   const std::string out = line.out.empty() ? defaultOutName(app) : line.out;
-  if (const int code = save(app, out, dialectOf(line)); code != kExitDone) return code;
+  if (const int code = save(app, out, dialectOf(line), complete); code != kExitDone) return code;
 
   std::string summary = app.download.id.empty() ? "-" : app.download.id;
   summary += " " + (app.dev.eDeviceName.empty() ? std::string("?") : app.dev.eDeviceName);
@@ -366,17 +405,28 @@ int runConvert(const CommandLine& line, Session& session) {
     say("cannot read " + line.input + ": " + readFailureWords(why));
     return kExitNotRead;
   }
-  const datafile::DataFileRead read =
-      datafile::readDataFile(bytes, app.local.dateOrder, datafile::DataFileHeader{});
-  if (read.status != datafile::DataFileStatus::Read) {
+  // A date order given is the one the user knows the file to have: no other is tried.
+  const int dateOrder = line.dateOrder.value_or(app.local.dateOrder);
+  const datafile::DataFileRead read = datafile::readDataFile(
+      bytes, dateOrder, datafile::DataFileHeader{},
+      line.dateOrder ? datafile::OtherDateOrders::Never : datafile::OtherDateOrders::Try);
+  // The window reads any text as a file of model 1; a conversion of a file that names no
+  // model and holds no record is more likely a wrong file than an empty recording.
+  const bool namesNoModel = !read.indexWord.starts_with('#') && read.records.empty();
+  if (read.status != datafile::DataFileStatus::Read || namesNoModel) {
     say(line.input + ": not a data file (line 1 names no logger model: \"" + read.indexWord +
         "\")");
     return kExitNotRead;
   }
+  const std::string orderName(dateOrderName(dateOrder));
+  if (read.otherDateOrder) {
+    say(line.input + ": the dates do not read in the order " + orderName +
+        " but only in the order " + std::string(dateOrderName(read.dateOrder)) +
+        ", and were read in it");
+  }
   if (read.undatedRecords > 0) {
     say(line.input + ": " + std::to_string(read.undatedRecords) +
-        " records have a date that does not read in the date order of local.ini (first on "
-        "line " +
+        " records have a date that does not read in the order " + orderName + " (first on line " +
         std::to_string(read.firstUndatedLine) + "); they are timed from the record before");
   }
   if (read.linesPastCapacity > 0) {
@@ -384,13 +434,15 @@ int runConvert(const CommandLine& line, Session& session) {
         " record lines beyond what the model holds were left out");
   }
   if (read.stopLine > 0) {
-    say(line.input + ": reading stopped at line " + std::to_string(read.stopLine));
+    say(line.input + ": reading stopped at line " + std::to_string(read.stopLine) +
+        "; the lines after it were left out");
   }
   if (read.endsWithoutLineEnd) {
     say(line.input +
         ": the file ends without a line end and may be cut off; its last line was read as far "
         "as it is whole");
   }
+  const bool doubtful = read.undatedRecords > 0 || read.linesPastCapacity > 0 || read.stopLine > 0;
 
   const std::vector<datafile::DataFileRecord>& records = read.records;
   const int index = read.header.currDeviceId;
@@ -406,7 +458,8 @@ int runConvert(const CommandLine& line, Session& session) {
   }
   std::printf("%s: %zu records written to %s\n", line.input.c_str(), records.size(),
               line.out.c_str());
-  return read.endsWithoutLineEnd ? kExitInputCut : kExitDone;
+  if (read.endsWithoutLineEnd) return kExitInputCut;
+  return doubtful && !line.lenient ? kExitRecordsDoubtful : kExitDone;
 }
 
 }  // namespace
@@ -438,6 +491,10 @@ int commandLineMain(int argc, char** argv) {
                 QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString(),
                 isRegularFile);
   placeArchive(paths);
+  if (line.verb == Verb::Paths) {
+    std::fputs(describePaths(paths).c_str(), stdout);
+    return kExitDone;
+  }
   Session session(paths);
   switch (line.verb) {
     case Verb::Download:

@@ -7,7 +7,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,9 +26,6 @@ namespace {
 constexpr qreal kTextPointSize = 10.0;
 constexpr qreal kSmallestPointSize = 4.0;
 constexpr int kTabColumns = 8;
-// The window around the charts is printed from a picture with this many pixels for each
-// of the screen's, so that its text stays readable on paper.
-constexpr int kPictureFineness = 3;
 
 QString unusableReason(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -47,8 +44,9 @@ void paintPlot(QCPPainter& painter, QCustomPlot& plot, QPoint origin) {
   painter.restore();
 }
 
-// The window as large as the page allows, its aspect kept, centred across the page: its
-// charts as painter commands, the rest as a picture finer than the screen's.
+// The window as large as the page allows, its aspect kept, centred across the page, all of
+// it as painter commands: a PDF keeps the read-outs and labels as text that can be found
+// and copied, and lines stay sharp at any size.
 void paintWindow(QCPPainter& painter, QWidget& window) {
   const QRect page = painter.viewport();
   QSize size = window.size();
@@ -66,12 +64,18 @@ void paintWindow(QCPPainter& painter, QWidget& window) {
     rest -= QRect(origin, plot->size());
     plots.emplace_back(plot, origin);
   }
-  QPixmap picture(window.size() * kPictureFineness);
-  picture.setDevicePixelRatio(kPictureFineness);
-  picture.fill(Qt::transparent);
-  window.render(&picture, QPoint(0, 0), rest,
-                QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  painter.drawPixmap(QRect(QPoint(0, 0), window.size()), picture);
+  // The widgets' painter commands are recorded and played through the printer's painter:
+  // given a printer's painter directly, Qt would paint them into a bitmap first. The
+  // charts, whose own painting is a screen buffer, are left out here and drawn below.
+  QPicture widgets;
+  {
+    QPainter recorder(&widgets);
+    window.render(&recorder, QPoint(0, 0), rest,
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  painter.save();
+  painter.drawPicture(QPoint(0, 0), widgets);
+  painter.restore();
   for (const auto& [plot, origin] : plots)
     paintPlot(painter, *plot, origin);
 }
@@ -108,10 +112,21 @@ struct QtUi::TextPrint {
     tabWidth = kTabColumns * metrics.horizontalAdvance(QLatin1Char('0'));
   }
 
+  // Whole lines fit on a page; a hair of rounding must not cost the last one.
+  int linesPerPage() const {
+    return std::max(1, static_cast<int>(std::floor(page.height() / lineHeight + 1e-6)));
+  }
+
+  bool newPage() {
+    if (!printer.newPage()) return false;
+    top = page.top();
+    pageUsed = false;
+    return true;
+  }
+
   bool drawLine(const QString& line) {
-    if (pageUsed && top + lineHeight > page.bottom()) {
-      if (!printer.newPage()) return false;
-      top = page.top();
+    if (pageUsed && top + lineHeight > page.bottom() + 1e-6 * lineHeight) {
+      if (!newPage()) return false;
     }
     const QFontMetricsF metrics(font, &printer);
     qreal x = page.left();
@@ -137,12 +152,17 @@ std::string QtUi::printErrorText() const {
   return str(printError_);
 }
 
+std::string QtUi::printDestination() const {
+  return str(printDestination_);
+}
+
 int QtUi::choosePrinter(QPrinter& printer, const PrintJob& job) {
   printer.setDocName(qs(job.title));
   printer.setCreator(QStringLiteral("Quilm"));
   if (!printFile_.isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printFile_);
+    printDestination_ = printFile_;
     return kPrintDone;
   }
   QString pdfPath = qs(job.pdfPath);
@@ -159,6 +179,8 @@ int QtUi::choosePrinter(QPrinter& printer, const PrintJob& job) {
   // data files are saved is where the user looks for it. Other dialogs keep their choice.
   if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) name->setText(pdfPath);
   if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  printDestination_ = toFile ? QFileInfo(printer.outputFileName()).absoluteFilePath() : QString();
   return kPrintDone;
 }
 
@@ -200,6 +222,10 @@ int QtUi::beginPrintText(const PrintJob& job, int widestLine) {
   return kPrintDone;
 }
 
+int QtUi::textLinesPerPage() const {
+  return textPrint_ ? textPrint_->linesPerPage() : 1;
+}
+
 int QtUi::printText(std::string_view text) {
   if (!textPrint_) return printFailure(QStringLiteral("No print job is open."));
   for (const QChar c : qs(text)) {
@@ -208,6 +234,12 @@ int QtUi::printText(std::string_view text) {
         return printFailure(unusableReason(textPrint_->printer));
       }
       textPrint_->pending.clear();
+    } else if (c == QLatin1Char('\f')) {
+      // A line not yet ended goes on the page it began on.
+      const bool ended = textPrint_->pending.isEmpty() || textPrint_->drawLine(textPrint_->pending);
+      textPrint_->pending.clear();
+      if (!ended || !textPrint_->newPage())
+        return printFailure(unusableReason(textPrint_->printer));
     } else if (c != QLatin1Char('\r')) {
       textPrint_->pending.append(c);
     }

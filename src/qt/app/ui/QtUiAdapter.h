@@ -140,8 +140,10 @@ class QtUi final : public Ui {
   void setTimerPeriod(int milliseconds) override;
   int printPanel(int handle, const PrintJob& job) override;
   int beginPrintText(const PrintJob& job, int widestLine) override;
+  int textLinesPerPage() const override;
   int printText(std::string_view text) override;
   int endPrintText() override;
+  std::string printDestination() const override;
   std::string printErrorText() const override;
   bool openDocument(std::string_view path) override;
   int run() override;
@@ -217,6 +219,7 @@ class QtUi final : public Ui {
   std::shared_ptr<TextPrint> textPrint_;
   QString printFile_;
   QString printError_;
+  QString printDestination_;  // of the last job the dialog let through; empty: a printer
 };
 
 }  // namespace quilm::qt

@@ -220,6 +220,13 @@ std::unique_ptr<QSerialPort> QtSerial::Impl::openDevice(int port, const LineSett
     result = kSerialNoSuchPort;
     return nullptr;
   }
+  // Opening a folder or a plain file fails in ways that read like a port in use.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_character_file(status)) {
+    result = kSerialNotADevice;
+    return nullptr;
+  }
   auto device = std::make_unique<QSerialPort>();
   device->setPortName(QString::fromStdString(path));
   device->setBaudRate(settings.baudRate);
