@@ -39,7 +39,9 @@ void closeCommand(App& app) {
   const char command = link.sendCmdChar;
   if (link.fCmdFail && command != 't') {
     // A setting command went unanswered: the link may be stuck, start it afresh.
-    if (link.gFlag & kFlagIdentified) sendWarnMessage(app, app.tx.warn[16]);
+    if (link.gFlag & kFlagIdentified) {
+      sendResultMessage(app, resultLineFor(app, command), app.tx.warn[16], true);
+    }
     link.keyStart = 0;
     app.serial.close(app.port.portNo);
     openLinkPort(app);  // a failed re-open shows nothing
@@ -57,6 +59,11 @@ void closeCommand(App& app) {
       if (command != 'A') link.setLoggerStep = 0;  // 'S' follows 'A'
       if (command == 'S') app.ui.hidePanel(app.win.idSetLogger);
     }
+  }
+  if (command == 'J' && !link.fCmdFail) {
+    sendResultMessage(app, Ctl::SetLoggerResult,
+                      orDefault(app.tx.wIdDone, "The logger took the identifier and sleep mode."),
+                      false);
   }
   link.cmdRecvCnt = 0;
   link.sendCmdChar = 0;
@@ -136,6 +143,7 @@ void tick(App& app) {
     finishDownload(app);
   }
   if (link.fDownloadNow && link.fRecvD > 0) --link.fRecvD;
+  if (link.fDownloadNow) ++link.downloadTicks;
   if (link.fEndCnt > 0) {
     --link.fEndCnt;
   } else {
@@ -149,7 +157,10 @@ int timeTickCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::TimerTick) tick(app);
   LinkState& link = app.link;
   ++link.ticks;
-  if (link.ticks % kWarningPeriod == kWarningPhase) {
+  // A result stays readable for a while before the reminders take the line again.
+  if (link.resultHoldTicks > 0) {
+    --link.resultHoldTicks;
+  } else if (link.ticks % kWarningPeriod == kWarningPhase) {
     if (!(link.gFlag & kFlagIdentified)) sendWarnMessage(app, app.tx.warn[2]);
     if (link.gFlag & kFlagUnsaved) sendWarnMessage(app, app.tx.warn[3]);
   }
@@ -219,6 +230,34 @@ void sendUserMessage(App& app, std::string_view text) {
 void sendWarnMessage(App& app, std::string_view text) {
   app.ui.setTextColor(Ctl::MonitorMessage, kColorWarning);
   app.ui.setText(Ctl::MonitorMessage, text);
+}
+
+void sendResultMessage(App& app, Ctl statusLine, std::string_view text, bool warning) {
+  const int color = warning ? kColorWarning : kColorMessage;
+  if (statusLine != Ctl::None) {
+    app.ui.setTextColor(statusLine, color);
+    app.ui.setText(statusLine, text);
+  }
+  app.ui.setTextColor(Ctl::MonitorMessage, color);
+  app.ui.setText(Ctl::MonitorMessage, text);
+  const int tickMs = app.link.tickMs > 0 ? app.link.tickMs : kTickMilliseconds;
+  app.link.resultHoldTicks = (kResultHoldMs + tickMs - 1) / tickMs;
+}
+
+Ctl resultLineFor(const App& app, char command) {
+  switch (command) {
+    case 'S':
+    case 'A':
+    case 'C':
+    case 'J':
+      return Ctl::SetLoggerResult;
+    case 'R':
+    case 'r':
+      return hasAbility(app.dev.currDeviceId, kRhCalibration) ? Ctl::RhCaliResult
+                                                              : Ctl::TempCaliResult;
+    default:
+      return Ctl::None;
+  }
 }
 
 void showFocusHint(App& app, const UiEvent& event, std::string_view text) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/app/ui/Controls.h"
+
 namespace quilm {
 
 struct App;
@@ -66,6 +68,14 @@ struct LinkState {
   std::uint8_t fRecvD = 0;
   std::uint8_t fEndCnt = 0;
   std::uint8_t ticks = 0;
+  // The timer's period as set at start-up, and how many more ticks the repeated
+  // reminders leave a result in the message line alone.
+  int tickMs = kTickMilliseconds;
+  int resultHoldTicks = 0;
+  // Ticks since the download started, and the tick its first record arrived at (-1:
+  // none yet): the pace that tells the time left.
+  int downloadTicks = 0;
+  int firstRecordTick = -1;
 };
 
 int timeTickCallBack(App& app, const UiEvent& event);
@@ -76,6 +86,14 @@ void showClock(App& app);
 // The main window's message line: blue for progress, red for warnings.
 void sendUserMessage(App& app, std::string_view text);
 void sendWarnMessage(App& app, std::string_view text);
+// The outcome of something sent to the logger, shown where the user is: in `statusLine`
+// (the sending window's, or Ctl::None) and in the message line, where the repeated
+// reminders leave it for kResultHoldMs or until the user's next action.
+void sendResultMessage(App& app, Ctl statusLine, std::string_view text, bool warning);
+// The status line of the window that sent `command` ('S', 'A', 'C', 'J', 'R', 'r'), or
+// Ctl::None.
+Ctl resultLineFor(const App& app, char command);
+inline constexpr int kResultHoldMs = 5000;
 // A control's hint: `text` in the message line while the control has the focus.
 void showFocusHint(App& app, const UiEvent& event, std::string_view text);
 

@@ -48,8 +48,18 @@ int openPortAtStart(App& app) {
 
 // Ends the event loop, asking first when downloaded data has not been saved.
 void quitAfterAsking(App& app) {
-  if ((app.link.gFlag & kFlagUnsaved) && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return;
+  if (app.link.gFlag & kFlagUnsaved) {
+    switch (app.ui.saveChangesPopup(app.tx.warn[9], app.tx.warn[3])) {
+      case SaveAnswer::Save:
+        cSaveFileCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorSave, Event::Commit});
+        // A save cancelled or failed leaves the data unsaved: the program stays.
+        if (app.link.gFlag & kFlagUnsaved) return;
+        break;
+      case SaveAnswer::Discard:
+        break;
+      case SaveAnswer::Cancel:
+        return;
+    }
   }
   app.ui.quit();
 }
@@ -84,7 +94,8 @@ int runQuilm(App& app) {
 
   recallDesktopSettings(app);
   app.ui.showPanel(win.idMonitor);
-  app.ui.setTimerPeriod(linkTickMilliseconds(app));
+  app.link.tickMs = linkTickMilliseconds(app);
+  app.ui.setTimerPeriod(app.link.tickMs);
   installCallbacks(app);
   app.ui.run();
 
@@ -143,6 +154,7 @@ void lpInit(App& app) {
   app.ui.setNumber(Ctl::TableHigh, table.tabHi);
   app.ui.setNumber(Ctl::TableLow, table.tabLo);
   app.ui.setNumber(Ctl::TableColor, table.tabColor);
+  defaultMarking(app);
 }
 
 int pMonitorCallBack(App& app, const UiEvent& event) {

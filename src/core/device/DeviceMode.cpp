@@ -81,7 +81,7 @@ std::string whoAreYou(App& app) {
     title += ": ID= ";
     title += app.dev.eId;
   } else {
-    title += ": FILE= ";
+    title += ": " + orDefault(app.tx.wFileTitle, "FILE=") + " ";
     title += FileNamePrintOut(app.files.fileName);
   }
   // The title buffer holds 79 characters.

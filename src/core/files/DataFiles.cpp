@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -179,6 +180,27 @@ std::string dialogFolder(std::string_view preferred) {
   return home != nullptr ? std::string(home) : std::string();
 }
 
+std::string proposedFileName(const Recording& recording) {
+  std::string name;
+  for (const char ch : recording.id) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || ch == '-' || ch == '_') {
+      name += ch;
+    } else if (ch == ' ' && !name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_')
+    name.pop_back();
+  if (recording.store.loggedLength > 0 && !recording.store.rtcPtr.empty()) {
+    const CalendarTime t = cRtc2BRtc(recording.store.rtcPtr[0]);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+    name += (name.empty() ? "" : "_") + std::string(date);
+  }
+  return (name.empty() ? std::string("Quilm") : name) + ".txt";
+}
+
 std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   fs::path target(path);
@@ -307,7 +329,7 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   // An empty file still replaces what the chart showed.
   ClearTemperatureChart(app);
   updateTemperatureChart(app);
-  updateTable(app);
+  tableRecordsChanged(app);
   std::string notes = readingNotes(app, read);
   if (!note.empty()) notes += (notes.empty() ? "" : " ") + std::string(note);
   if (notes.empty()) {
@@ -315,7 +337,8 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   } else {
     sendWarnMessage(app, app.tx.msg[4] + " " + notes);
   }
-  ui.setText(Ctl::MonitorStatus, "File name: " + FileNamePrintOut(path));
+  ui.setText(Ctl::MonitorStatus,
+             orDefault(app.tx.wFileName, "File name:") + " " + FileNamePrintOut(path));
   // From now on the statistics and the report name the file instead of a logger.
   app.dev.eId.clear();
   // The records in memory are the file's: nothing is left to save, and the reminder about
@@ -326,6 +349,17 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
 }
 
 // A download not yet saved would be lost without a word.
+// The folder of the data file last opened or saved, where the user most likely goes on;
+// the preferences' folder before there is one.
+std::string startFolder(const App& app, std::string_view preferred) {
+  if (!app.files.recentFiles.empty()) {
+    const fs::path folder = fs::path(app.files.recentFiles.front()).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec)) return folder.string();
+  }
+  return dialogFolder(preferred);
+}
+
 bool mayReplaceRecords(App& app) {
   return (app.link.gFlag & kFlagUnsaved) == 0 ||
          app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
@@ -348,7 +382,9 @@ bool openDataFile(App& app, const std::string& path) {
 int cSaveFileCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   Ui& ui = app.ui;
-  const auto chosen = ui.fileSelectPopup(dialogFolder(app.local.savePath), app.tx.wSaveFile, true);
+  const std::string proposal =
+      joinPath(startFolder(app, app.local.savePath), proposedFileName(app.download));
+  const auto chosen = ui.fileSelectPopup(proposal, app.tx.wSaveFile, true);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;
   const std::string& path = app.files.fileName;
@@ -403,7 +439,7 @@ int cRetrieveFileCallBack(App& app, const UiEvent& event) {
   Ui& ui = app.ui;
   if (!mayReplaceRecords(app)) return 0;
   const auto chosen =
-      ui.fileSelectPopup(dialogFolder(app.local.retrievePath), app.tx.wRetrieveFile, false);
+      ui.fileSelectPopup(startFolder(app, app.local.retrievePath), app.tx.wRetrieveFile, false);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;
   if (openDataFile(app, app.files.fileName)) rememberRecentFile(app, app.files.fileName);

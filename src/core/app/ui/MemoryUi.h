@@ -84,7 +84,7 @@ class MemoryUi final : public Ui {
     bool finished = false;           // a picture printed, or a document ended
   };
   struct Popup {
-    enum class Kind { Message, Confirm, Prompt, File, Menu } kind = Kind::Message;
+    enum class Kind { Message, Confirm, Prompt, File, Menu, SaveChanges } kind = Kind::Message;
     std::string title;
     std::string text;   // a file dialog's folder; a menu's items, one a line
     bool save = false;  // a file dialog for saving
@@ -95,6 +95,8 @@ class MemoryUi final : public Ui {
   // Test controls.
   void failLoading(PanelId panel) { failing_.push_back(panel); }
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
+  // The next question about unsaved data; without one it is cancelled.
+  void answerSaveChanges(SaveAnswer answer) { saveAnswers_.push_back(answer); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
   // The index of the context-menu item chosen next; -1 dismisses the menu.
@@ -212,6 +214,7 @@ class MemoryUi final : public Ui {
   void runPopupMenu(int top, int left) override;
   void messagePopup(std::string_view title, std::string_view text) override;
   bool confirmPopup(std::string_view title, std::string_view text) override;
+  SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
@@ -225,6 +228,8 @@ class MemoryUi final : public Ui {
   int printText(std::string_view text) override;
   int endPrintText() override;
   std::string printErrorText() const override { return printError_; }
+  void setRuntimeWords(const RuntimeWords& words) override { runtimeWords_ = words; }
+  const RuntimeWords& runtimeWords() const { return runtimeWords_; }
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
@@ -248,6 +253,7 @@ class MemoryUi final : public Ui {
   std::vector<WindowPlace> screens_{WindowPlace{0, 0, 1920, 1080}};
   std::vector<PanelId> failing_;
   std::deque<bool> confirms_;
+  std::deque<SaveAnswer> saveAnswers_;
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> menus_;
@@ -269,6 +275,7 @@ class MemoryUi final : public Ui {
   bool textOpen_ = false;  // the last record is a text document still being printed
   std::string printError_;
   std::vector<std::string> documents_;
+  RuntimeWords runtimeWords_;
   EventHandler handler_;
   std::vector<std::string> dropped_;
   bool quit_ = false;
