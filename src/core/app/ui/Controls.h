@@ -33,18 +33,18 @@ inline constexpr int kPanelCount = 10;
 inline constexpr int kProgressAll = 1000;
 
 enum class CtlKind : std::uint8_t {
-  Button,   // commit on click
-  Text,     // read-only text display
-  Caption,  // a section heading or decoration text
-  String,   // editable one-line text
-  Numeric,  // editable number (integer or decimal)
-  List,     // ring / drop-down of (label, integer value) items
-  Switch,   // two-state switch with two state texts, value 0 or 1
-  Check,    // check box, value 0 or 1
-  Color,    // colour selector, value 0xRRGGBB
-  Graph,    // chart with plots, axes and cursors
-  Table,    // grid of text cells
-  Timer,    // periodic timer, delivers Event::TimerTick
+  Button,    // commit on click
+  Text,      // read-only text display
+  Caption,   // a section heading or decoration text
+  String,    // editable one-line text
+  Numeric,   // editable number (integer or decimal)
+  List,      // ring / drop-down of (label, integer value) items
+  Switch,    // two-state switch with two state texts, value 0 or 1
+  Check,     // check box, value 0 or 1
+  Color,     // colour selector, value 0xRRGGBB
+  Graph,     // chart with plots, axes and cursors
+  Table,     // grid of text cells
+  Timer,     // periodic timer, delivers Event::TimerTick
   MenuItem,  // checkable item of the scale pop-up menu
   Progress   // bar of how much of a task is done, value 0 (nothing) to 1000 (all)
 };
