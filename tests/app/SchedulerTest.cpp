@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Callbacks.h"
 #include "link/LinkFixture.h"
 
 namespace quilm {
@@ -211,6 +212,8 @@ TEST_F(Scheduler, LoggerSetupCommitSendsAlarmThenSetupAndClosesTheWindow) {
   }
   EXPECT_EQ(sent, "A.....S.....");
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg9");
+  EXPECT_EQ(ui.text(Ctl::SetLoggerResult), "msg9") << "the window that sent it says so too";
+  EXPECT_EQ(ui.textColor(Ctl::SetLoggerResult), kColorMessage);
   EXPECT_FALSE(ui.isPanelVisible(app.win.idSetLogger));
   EXPECT_EQ(app.link.setLoggerStep, 0);
   EXPECT_TRUE(ui.popups().empty());
@@ -228,6 +231,8 @@ TEST_F(Scheduler, UnansweredSettingReopensThePortAndDropsTheSetup) {
   EXPECT_EQ(ui.popups()[0].title, "warn9");
   EXPECT_EQ(ui.popups()[0].text, "warn16");
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "warn16");
+  EXPECT_EQ(ui.text(Ctl::SetLoggerResult), "warn16");
+  EXPECT_EQ(ui.textColor(Ctl::SetLoggerResult), kColorWarning);
   EXPECT_EQ(app.link.keySetting, 0);
   EXPECT_EQ(app.link.setLoggerStep, 0);
   EXPECT_TRUE(ui.isPanelVisible(app.win.idSetLogger));
@@ -326,6 +331,61 @@ TEST_F(Scheduler, UnsavedWarningIsTheOneLeftVisible) {
   for (int k = 0; k < 3; ++k)
     timeTickCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorTimer, Event::Commit});
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "warn3");
+}
+
+// A result stays in the message line long enough to be read: the repeated reminders wait
+// five seconds, or until the user's next command.
+TEST_F(Scheduler, RemindersLeaveAResultReadableForFiveSecondsOrUntilTheNextCommand) {
+  app.link.gFlag = kFlagUnsaved | kFlagIdentified;
+  const auto countTick = [this] {
+    timeTickCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorTimer, Event::Commit});
+  };
+  for (const int tickMs : {100, 250}) {
+    SCOPED_TRACE(tickMs);
+    app.link.tickMs = tickMs;
+    sendResultMessage(app, Ctl::SetLoggerResult, "done", false);
+    int shownFor = 0;
+    while (ui.text(Ctl::MonitorMessage) == "done" && shownFor < 200) {
+      countTick();
+      ++shownFor;
+    }
+    EXPECT_GE(shownFor * tickMs, kResultHoldMs);
+    EXPECT_LE(shownFor * tickMs, kResultHoldMs + 16 * tickMs) << "then the reminder is back";
+    EXPECT_EQ(ui.text(Ctl::MonitorMessage), "warn3");
+    EXPECT_EQ(ui.text(Ctl::SetLoggerResult), "done") << "the window's own line keeps it";
+  }
+
+  installCallbacks(app);
+  sendResultMessage(app, Ctl::TempCaliResult, "checked", false);
+  ui.fire(Ctl::SetLoggerIdCancel, Event::Commit);  // the user goes on
+  for (int k = 0; k < 16; ++k)
+    countTick();
+  EXPECT_EQ(ui.text(Ctl::MonitorMessage), "warn3");
+  EXPECT_EQ(ui.text(Ctl::TempCaliResult), "checked");
+}
+
+TEST_F(Scheduler, ResultsGoToTheWindowThatSentTheCommand) {
+  struct Case {
+    int index;
+    char command;
+    Ctl line;
+  };
+  const Case cases[] = {
+      {5, 'S', Ctl::SetLoggerResult},
+      {5, 'A', Ctl::SetLoggerResult},
+      {5, 'C', Ctl::SetLoggerResult},
+      {5, 'J', Ctl::SetLoggerResult},
+      {12, 'R', Ctl::TempCaliResult},
+      {12, 'r', Ctl::TempCaliResult},
+      {18, 'R', Ctl::RhCaliResult},
+      {18, 'r', Ctl::RhCaliResult},
+      {5, 'D', Ctl::None},
+      {5, 'I', Ctl::None},
+  };
+  for (const Case& c : cases) {
+    app.dev.currDeviceId = c.index;
+    EXPECT_EQ(resultLineFor(app, c.command), c.line) << c.index << " " << c.command;
+  }
 }
 
 TEST_F(Scheduler, ClockReadOutsFollowThePc) {

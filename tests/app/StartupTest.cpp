@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/app/App.h"
@@ -42,7 +43,8 @@ class Startup : public ::testing::Test {
                   "\nLanguage File = Lang.ini\nDate Format = Y-M-D\n"
                   "[TableProcess]\ndefaultHigh = 30.5\ndefaultLow = -5\n");
     writeFile(app.paths.dataDir + "/Lang.ini",
-              "[Message]\nWARN1 = No port\nWARN9 = Warning\nWARN10 = Discard data?\n");
+              "[Message]\nWARN1 = No port\nWARN9 = Warning\nWARN3 = Not saved yet.\nWARN10 = "
+              "Discard data?\n");
   }
 
   int popupsTitled(const std::string& title, const std::string& text) const {
@@ -180,7 +182,9 @@ struct ExitCase {
   const char* name;
   bool viaExitButton;
   bool unsaved;
-  bool answer;
+  SaveAnswer answer;
+  // The save dialog's answer after Save: a file, or nullopt for its Cancel.
+  std::optional<const char*> saveAs;
   bool quits;
   int questions;
 };
@@ -194,7 +198,10 @@ TEST_P(StartupExit, QuitsAskingOnlyForUnsavedData) {
   installCallbacks(app);
   ui.clearPopups();
   if (c.unsaved) app.link.gFlag |= kFlagUnsaved;
-  ui.answerConfirm(c.answer);
+  ui.answerSaveChanges(c.answer);
+  const std::string saved = app.paths.dataDir + "/exit-" + c.name + ".txt";
+  std::filesystem::remove(saved);
+  ui.answerFile(c.saveAs ? std::optional<std::string>(saved) : std::nullopt);
   if (c.viaExitButton) {
     ui.fire(Ctl::MonitorExit, Event::LeftClick);  // only the commit counts
     EXPECT_FALSE(ui.quitRequested());
@@ -203,18 +210,32 @@ TEST_P(StartupExit, QuitsAskingOnlyForUnsavedData) {
     ui.fireClose(PanelId::Monitor);
   }
   EXPECT_EQ(ui.quitRequested(), c.quits);
-  EXPECT_EQ(popupsTitled("Warning", "Discard data?"), c.questions);
-  EXPECT_EQ(static_cast<int>(ui.popups().size()), c.questions);
+  int questions = 0;
+  for (const auto& p : ui.popups())
+    questions += p.kind == MemoryUi::Popup::Kind::SaveChanges && p.title == "Warning" &&
+                 p.text == "Not saved yet.";
+  EXPECT_EQ(questions, c.questions);
+  const bool saveDialog = c.unsaved && c.answer == SaveAnswer::Save;
+  EXPECT_EQ(static_cast<int>(ui.popups().size()), c.questions + (saveDialog ? 1 : 0));
+  EXPECT_EQ(std::filesystem::exists(saved), saveDialog && c.saveAs.has_value())
+      << "Save writes the file before the program ends";
+  std::filesystem::remove(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, StartupExit,
-                         ::testing::Values(ExitCase{"CloseSaved", false, false, false, true, 0},
-                                           ExitCase{"ExitSaved", true, false, false, true, 0},
-                                           ExitCase{"CloseUnsavedYes", false, true, true, true, 1},
-                                           ExitCase{"CloseUnsavedNo", false, true, false, false, 1},
-                                           ExitCase{"ExitUnsavedYes", true, true, true, true, 1},
-                                           ExitCase{"ExitUnsavedNo", true, true, false, false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr auto kSave = SaveAnswer::Save;
+constexpr auto kDiscard = SaveAnswer::Discard;
+constexpr auto kCancel = SaveAnswer::Cancel;
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StartupExit,
+    ::testing::Values(ExitCase{"CloseSaved", false, false, kCancel, {}, true, 0},
+                      ExitCase{"ExitSaved", true, false, kCancel, {}, true, 0},
+                      ExitCase{"CloseUnsavedDiscard", false, true, kDiscard, {}, true, 1},
+                      ExitCase{"CloseUnsavedCancel", false, true, kCancel, {}, false, 1},
+                      ExitCase{"ExitUnsavedDiscard", true, true, kDiscard, {}, true, 1},
+                      ExitCase{"ExitUnsavedCancel", true, true, kCancel, {}, false, 1},
+                      ExitCase{"ExitUnsavedSave", true, true, kSave, "file", true, 1},
+                      ExitCase{"ExitUnsavedSaveCancelled", true, true, kSave, {}, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, CallbacksRouteEventsToTheirOwners) {
   app.win.idMonitor = ui.loadPanel(PanelId::Monitor);

@@ -74,6 +74,50 @@ TEST_F(Download, AWholeDownloadEndsWithoutADamageMessageAndANewOneForgetsTheCoun
   EXPECT_EQ(message(), "msg3");
 }
 
+// While records arrive the user sees how many of how many, a bar, and once the pace is
+// known the time left.
+TEST_F(Download, ProgressCountsOutOfTheReportedTotalWithABarAndTheTimeLeft) {
+  app.tx.wPoints = "records";
+  app.dev.eLength = 3 * 1000;  // 1000 records of three values
+  app.link.tickMs = 100;
+  app.link.downloadTicks = 7;  // identification and status went first
+  parse("d 235 240 500");
+  EXPECT_EQ(message(), "1 of 1000 records") << "no pace yet";
+  EXPECT_NEAR(ui.number(Ctl::MonitorProgress), kProgressAll / 1000.0, 1e-9);
+
+  // 200 more records in 4 s: 50 a second, the 799 left take 16 s.
+  app.link.downloadTicks += 40;
+  for (int i = 0; i < 200; ++i)
+    parse("d 235 240 500");
+  EXPECT_EQ(message(), "201 of 1000 records, time left: 16 s");
+  EXPECT_NEAR(ui.number(Ctl::MonitorProgress), kProgressAll * 0.201, 1e-9);
+
+  app.tx.wProgressOf = "von";
+  app.tx.wTimeLeft = "Restzeit:";
+  app.link.downloadTicks += 1;
+  parse("d 235 240 500");
+  EXPECT_TRUE(message().starts_with("202 von 1000 records, Restzeit: ")) << message();
+
+  // A count the logger did not report gives the count alone.
+  app.dev.eLength = 0;
+  parse("d 235 240 500");
+  EXPECT_EQ(message(), "203 records");
+}
+
+TEST_F(Download, ProgressTellsLongWaitsInMinutesAndHours) {
+  app.tx.wPoints = "records";
+  app.link.tickMs = 100;
+  app.dev.eLength = 3 * 5333;
+  parse("d 235 240 500");
+  app.link.downloadTicks += 150;  // 10 more records in 15 s: the 5322 left take 2 h 13 min 3 s
+  for (int i = 0; i < 10; ++i)
+    parse("d 235 240 500");
+  EXPECT_EQ(message(), "11 of 5333 records, time left: 2 h 13 min");
+  app.link.downloadTicks -= 149;  // had they come in 0.1 s, it would be too soon to tell
+  parse("d 235 240 500");
+  EXPECT_EQ(message(), "12 of 5333 records");
+}
+
 TEST_F(Download, ACutDownloadAndDamagedRecordsAreToldTogether) {
   app.tx.wDownloadCut = "Cut!";
   app.store.loggedLength = recordCapacity(10) - 1;

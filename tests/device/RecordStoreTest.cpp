@@ -164,7 +164,7 @@ TEST_F(RecordStoreTest, RecordTimesFollowTheStartAndTheIntervalAndProgressIsShow
   EXPECT_EQ(app.store.rtcPtr[0], start);
   EXPECT_EQ(app.store.rtcPtr[1], start + 60);
   EXPECT_EQ(app.store.rtcPtr[2], start + 120);
-  EXPECT_EQ(message(), "   3 points.");
+  EXPECT_EQ(message(), "3 points") << "the logger reported no count: no total to show";
   EXPECT_EQ(messageColor(), kColorMessage);
 
   // A counter near its end wraps like the logger's own.
@@ -219,7 +219,7 @@ TEST_F(RecordStoreTest, RecordsBeyondTheCapacityAreDroppedAndTheCutIsReported) {
   }
   app.tx.wDownloadCut = "Cut!";
   record(1);
-  EXPECT_EQ(message(), "5333 points. Cut!");
+  EXPECT_EQ(message(), "5333 of 5333 points Cut!");
 }
 
 TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {

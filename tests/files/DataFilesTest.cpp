@@ -560,6 +560,45 @@ TEST_F(DataFiles, AFailedSaveLeavesTheOldFileAndTheUnsavedMark) {
   EXPECT_EQ(entries, 2);
 }
 
+// 770000000 s after 2000-01-01 is 2024-05-26, the day of someRecords' first record.
+TEST_F(DataFiles, SaveProposesANameOfTheIdentifierAndTheFirstDate) {
+  const struct {
+    const char* id;
+    int records;
+    const char* name;
+  } cases[] = {
+      {"LAB-7", 3, "LAB-7_2024-05-26.txt"},
+      {"Room 12 / north", 3, "Room_12_north_2024-05-26.txt"},
+      {"", 3, "2024-05-26.txt"},
+      {"LAB-7", 0, "LAB-7.txt"},
+      {"::", 0, "Quilm.txt"},
+  };
+  for (const auto& c : cases) {
+    someRecords(c.records);
+    app.download.id = c.id;
+    EXPECT_EQ(proposedFileName(app.download), c.name) << c.id;
+  }
+}
+
+// After a file was opened or saved, the next dialog starts in its folder.
+TEST_F(DataFiles, DialogsStartInTheFolderLastUsed) {
+  app.local.savePath = dir_.string();
+  app.local.retrievePath = dir_.string();
+  const fs::path used = dir_ / "used";
+  fs::create_directories(used);
+  someRecords(3);
+  app.download.id = "LAB-7";
+  ui.answerFile((used / "kept.txt").string());
+  ui.fire(Ctl::MonitorSave, Event::Commit);
+  ASSERT_TRUE(fs::exists(used / "kept.txt"));
+  ui.clearPopups();
+  ui.fire(Ctl::MonitorSave, Event::Commit);
+  ui.fire(Ctl::MonitorRetrieve, Event::Commit);
+  ASSERT_EQ(ui.popups().size(), 2u);
+  EXPECT_EQ(ui.popups()[0].text, (used / "LAB-7_2024-05-26.txt").string());
+  EXPECT_EQ(ui.popups()[1].text, used.string());
+}
+
 TEST_F(DataFiles, DialogsStartInThePreferenceFoldersOrAtHome) {
   const char* home = std::getenv("HOME");
   const std::string homeDir = home != nullptr ? home : "";
@@ -582,7 +621,8 @@ TEST_F(DataFiles, DialogsStartInThePreferenceFoldersOrAtHome) {
     ASSERT_EQ(ui.popups().size(), 2u);
     EXPECT_EQ(ui.popups()[0].title, "Save");
     EXPECT_TRUE(ui.popups()[0].save);
-    EXPECT_EQ(ui.popups()[0].text, c.saveStart) << c.savePath;
+    EXPECT_EQ(ui.popups()[0].text, joinPath(c.saveStart, proposedFileName(app.download)))
+        << c.savePath;
     EXPECT_EQ(ui.popups()[1].title, "Open");
     EXPECT_FALSE(ui.popups()[1].save);
     EXPECT_EQ(ui.popups()[1].text, c.retrieveStart) << c.retrievePath;

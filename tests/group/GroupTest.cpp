@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,6 +108,24 @@ class Group : public testing::AppFixture {
 
   fs::path dir_;
 };
+
+// Lines and names of every slot must read on the white chart: WCAG contrast of 4.5 to 1.
+TEST(GroupColours, EveryDefaultColourReadsOnWhiteAndDiffersFromTheOthers) {
+  const auto luminance = [](int rgb) {
+    double sum = 0.0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double v = ((rgb >> (16 - 8 * static_cast<int>(k))) & 0xFF) / 255.0;
+      const double linear = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      sum += weights[k] * linear;
+    }
+    return sum;
+  };
+  for (const int color : kGroupDefaultColors) {
+    EXPECT_GE(1.05 / (luminance(color) + 0.05), 4.5) << std::hex << color;
+    EXPECT_EQ(std::count(kGroupDefaultColors.begin(), kGroupDefaultColors.end(), color), 1);
+  }
+}
 
 TEST_F(Group, ThreeFilesOfDifferentLayoutsAreDrawnInTheirSlotsColours) {
   app.store.loggedLength = 7;  // the main window's records must not notice

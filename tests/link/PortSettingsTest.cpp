@@ -68,22 +68,20 @@ class PortSettingsTest : public testing::LinkFixture {
 TEST_F(PortSettingsTest, DetectionChoosesTheFirstPortAfterCom1AndReportsEveryOpenOne) {
   const struct {
     std::set<int> openable;
-    bool confirmed;  // the answer in the plug-in box, which must not matter
     int chosen;
     const char* report;
   } cases[] = {
-      {{1, 3, 5}, true, 3, "The PC Have  COM1 and COM3 and COM5 and ... , PC Select COM3 "},
-      {{1, 3, 5}, false, 3, "The PC Have  COM1 and COM3 and COM5 and ... , PC Select COM3 "},
-      {{1}, true, 1, "The PC Have  COM1 and ... , PC Select COM1 "},
-      {{}, false, 1, "The PC Have  ... , PC Select COM1 "},
-      {{16, 9}, true, 9, "The PC Have  COM9 and COM16 and ... , PC Select COM9 "},
+      {{1, 3, 5}, 3, "The PC Have  COM1 and COM3 and COM5 and ... , PC Select COM3 "},
+      {{1}, 1, "The PC Have  COM1 and ... , PC Select COM1 "},
+      {{}, 1, "The PC Have  ... , PC Select COM1 "},
+      {{16, 9}, 9, "The PC Have  COM9 and COM16 and ... , PC Select COM9 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
     serial.setAvailablePorts(c.openable);
     openWindow();
     ui.clearPopups();
-    ui.answerConfirm(c.confirmed);
+    ui.answerConfirm(true);
     ui.fire(Ctl::SettingAuto, Event::Commit);
 
     EXPECT_EQ(app.port.portNo, c.chosen);
@@ -98,6 +96,41 @@ TEST_F(PortSettingsTest, DetectionChoosesTheFirstPortAfterCom1AndReportsEveryOpe
     EXPECT_FALSE(ui.dimmed(Ctl::SettingAuto));
     EXPECT_FALSE(app.port.detecting);
   }
+}
+
+TEST_F(PortSettingsTest, NoInThePlugInBoxCancelsTheSearch) {
+  serial.setAvailablePorts({1, 3});
+  openWindow();
+  ui.clearPopups();
+  const std::size_t waitsBefore = ui.waits().size();
+  ui.answerConfirm(false);
+  ui.fire(Ctl::SettingAuto, Event::Commit);
+  ASSERT_EQ(ui.popups().size(), 1U) << "no report follows";
+  EXPECT_EQ(ui.popups()[0].kind, MemoryUi::Popup::Kind::Confirm);
+  EXPECT_EQ(ui.waits().size(), waitsBefore) << "no port was tried";
+  EXPECT_EQ(app.port.portNo, 1);
+  EXPECT_TRUE(serial.isOpen(1)) << "the link stays as it was";
+  EXPECT_FALSE(ui.dimmed(Ctl::SettingAuto));
+  EXPECT_FALSE(app.port.detecting);
+}
+
+TEST_F(PortSettingsTest, DetectionBoxAndReportUseTheLanguageFilesWords) {
+  serial.setAvailablePorts({1, 3});
+  app.tx.wFindTitle = "USB-Kabel anschließen";
+  app.tx.wFindText = "Bitte warten";
+  app.tx.wFindReportTitle = "Schnittstelle suchen";
+  app.tx.wFindHave = "Gefunden:";
+  app.tx.wFindAnd = "und";
+  app.tx.wFindSelect = "... , gewählt:";
+  openWindow();
+  ui.clearPopups();
+  ui.answerConfirm(true);
+  ui.fire(Ctl::SettingAuto, Event::Commit);
+  ASSERT_EQ(ui.popups().size(), 2U);
+  EXPECT_EQ(ui.popups()[0].title, "USB-Kabel anschließen");
+  EXPECT_EQ(ui.popups()[0].text, "Bitte warten");
+  EXPECT_EQ(popupsTitled("Schnittstelle suchen"),
+            std::vector<std::string>{"Gefunden:  COM1 und COM3 und ... , gewählt: COM3 "});
 }
 
 TEST_F(PortSettingsTest, DetectionWaitsWithLiveWindowsAndQuietPorts) {
@@ -124,6 +157,7 @@ TEST_F(PortSettingsTest, DetectionWaitsWithLiveWindowsAndQuietPorts) {
                         ui.dimmed(Ctl::SettingCancel)});
     ui.setText(Ctl::MonitorTime, "");
   });
+  ui.answerConfirm(true);
   ui.fire(Ctl::SettingAuto, Event::Commit);
   ui.onWait(nullptr);
 
@@ -152,6 +186,7 @@ TEST_F(PortSettingsTest, DetectionWaitsWithLiveWindowsAndQuietPorts) {
 
 TEST_F(PortSettingsTest, ReportStaysBoundedWhenEveryPortOpens) {
   openWindow();
+  ui.answerConfirm(true);
   ui.fire(Ctl::SettingAuto, Event::Commit);
   const auto reports = popupsTitled("Search COM PORT");
   ASSERT_EQ(reports.size(), 1U);
@@ -210,7 +245,9 @@ TEST_F(PortSettingsTest, OkWithAMissingPortShowsTheErrorAndKeepsTheWindow) {
   ui.setListValue(Ctl::SettingBaudRate, 38400);
   ui.fire(Ctl::SettingOk, Event::Commit);
 
-  EXPECT_EQ(popupsTitled("warn1"), std::vector<std::string>{serialErrorText(kSerialNoSuchPort)});
+  // The warning and its reason are in the box's text, which is not cut like a title.
+  EXPECT_EQ(popupsTitled("warn9"),
+            std::vector<std::string>{"warn1\n" + serialErrorText(kSerialNoSuchPort)});
   EXPECT_FALSE(serial.isOpen(1)) << "the old port is already closed";
   EXPECT_EQ(app.port.portNo, 1);
   EXPECT_EQ(app.port.baudRate, 9600);
@@ -279,6 +316,7 @@ TEST_F(PortSettingsTest, StartUpDetectsOnlyWhenCom1IsAMereDefault) {
     startSerial.setPortInfo(1, com1);
     App start(startUi, startSerial, clock, app.paths.settingsDir);
     start.win.idMonitor = startUi.loadPanel(PanelId::Monitor);
+    startUi.answerConfirm(true);
     lpInit(start);
 
     const bool asked = std::any_of(startUi.popups().begin(), startUi.popups().end(),

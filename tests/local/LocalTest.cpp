@@ -555,6 +555,29 @@ TEST_P(ShippedLanguage, LoadsEveryWindowWithoutComplaint) {
   EXPECT_EQ(ui.label(Ctl::TempCaliRefresh), app.tx.cmdRecall);
 }
 
+// The words the run-time shows by itself (its standard buttons and dialogs, the data-file
+// dialogs' types) follow the language file, and English keeps the words it always had.
+TEST_P(ShippedLanguage, GivesTheRunTimeItsLanguageAndDataFileTypes) {
+  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
+  const bool german = std::string(GetParam()) == "Deutsch.ini";
+  const RuntimeWords& words = ui.runtimeWords();
+  EXPECT_EQ(words.locale, german ? "de" : "en");
+  EXPECT_EQ(words.dataFiles, german ? "Textdateien (*.txt)" : "Text files (*.txt)");
+  EXPECT_TRUE(words.allFiles.ends_with("(*)")) << words.allFiles;
+  EXPECT_EQ(app.tx.wFileName, german ? "Dateiname:" : "File name:");
+  EXPECT_EQ(app.tx.wFileTitle, german ? "DATEI=" : "FILE=");
+  EXPECT_EQ(app.tx.wRhAxis, german ? "%rF" : "%Rh");
+  EXPECT_EQ(app.tx.wFindReportTitle, german ? "Schnittstelle suchen" : "Search COM PORT");
+}
+
+TEST_F(Local, ALanguageFileWithoutRunTimeWordsLeavesTheRunTimeInEnglish) {
+  useLanguage("lang.ini", kSmallMain);
+  localMainWindow(app);
+  EXPECT_EQ(ui.runtimeWords().locale, "");
+  EXPECT_EQ(ui.runtimeWords().dataFiles, "Text files (*.txt)");
+  EXPECT_EQ(ui.runtimeWords().allFiles, "All files (*)");
+}
+
 TEST_P(ShippedLanguage, GivesEveryMainWindowButtonAToolTipOfItsOwn) {
   ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
@@ -140,18 +141,17 @@ void fillTable(Ui& ui) {
 }
 
 void fillGroup(Ui& ui) {
-  const int colors[] = {0x4D2626, 0x990000, 0xFF8040, 0xFFFF00,
-                        0x00FF00, 0x0033CC, 0x800080, 0x505050};
+  const auto color = [](int slot) { return kGroupDefaultColors[static_cast<std::size_t>(slot)]; };
   for (int s = 0; s < 8; ++s)
-    ui.setNumber(groupColor(s), colors[s]);
+    ui.setNumber(groupColor(s), color(s));
   for (int s = 0; s < 3; ++s) {
     std::vector<double> y(900);
     for (std::size_t i = 0; i < y.size(); ++i) {
       y[i] = 20.0 + s * 1.5 + 2.5 * std::sin(static_cast<double>(i) / (70.0 + 25 * s));
     }
-    ui.plotY(Ctl::GroupChart, y, {colors[s], Marker::Dot, true, Axis::Left});
+    ui.plotY(Ctl::GroupChart, y, {color(s), Marker::Dot, true, Axis::Left});
     const std::string letter(1, static_cast<char>('A' + s));
-    ui.plotText(Ctl::GroupChart, 0, y[0], letter + ":Temperature", colors[s], Axis::Left);
+    ui.plotText(Ctl::GroupChart, 0, y[0], letter + ":Temperature", color(s), Axis::Left);
     ui.setLabel(groupFileButton(s), letter + "  C:\\data\\room" + std::to_string(s + 1) + ".txt");
     ui.setText(groupReadout(s), letter + ":05-13-2024 12:10:00  23." + std::to_string(s) + "C");
   }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -84,6 +86,8 @@ bool kindMatches(CtlKind kind, QObject* o) {
       return qobject_cast<QTimer*>(o) != nullptr;
     case CtlKind::MenuItem:
       return qobject_cast<QAction*>(o) != nullptr;
+    case CtlKind::Progress:
+      return qobject_cast<QProgressBar*>(o) != nullptr;
   }
   return false;
 }
@@ -636,9 +640,16 @@ TEST_F(QtUiTest, ACellBlockRepaintsTheViewOnce) {
   std::vector<int> colors(6000, 0x990000);
   ui->setCellBlock(Ctl::TableGrid, {0, 6, 1000, texts, colors});
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(view->model()->data(view->model()->index(999, 5)).toString(), QStringLiteral("12.3"));
-  EXPECT_EQ(view->model()->data(view->model()->index(999, 5), Qt::ForegroundRole).value<QColor>(),
-            QColor(0x99, 0, 0));
+  const QModelIndex cell = view->model()->index(999, 5);
+  EXPECT_EQ(view->model()->data(cell, Qt::ForegroundRole).value<QColor>(), QColor(0x99, 0, 0));
+  // A marked cell does not rely on its colour alone: it is bold and begins with a sign.
+  EXPECT_EQ(view->model()->data(cell).toString(), QStringLiteral("\u25C6 12.3"));
+  EXPECT_TRUE(view->model()->data(cell, Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 999, 5), "12.3") << "the value itself is unchanged";
+  std::vector<int> black(6000, 0x000000);
+  ui->setCellBlock(Ctl::TableGrid, {0, 6, 1000, {}, black});
+  EXPECT_EQ(view->model()->data(cell).toString(), QStringLiteral("12.3"));
+  EXPECT_FALSE(view->model()->data(cell, Qt::FontRole).isValid());
 }
 
 }  // namespace

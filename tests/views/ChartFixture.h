@@ -61,9 +61,10 @@ class ChartFixture : public testing::AppFixture {
     load(index, rows);
   }
 
-  // Offset control and the range list's selection, as the user sets them.
+  // Offset control and the range list's selection, as the user sets them; the control
+  // shows the first record counted from 1.
   void setWindow(int offset, int range) {
-    ui.setNumber(Ctl::MonitorOffset, offset);
+    ui.setNumber(Ctl::MonitorOffset, offset + 1);
     if (ui.listValue(Ctl::MonitorRange) != range) {
       ui.setListValue(Ctl::MonitorRange, range);
       if (ui.listValue(Ctl::MonitorRange) != range) {

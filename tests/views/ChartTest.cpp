@@ -182,6 +182,37 @@ TEST_F(ChartTest, CursorsReadTheRecordUnderThemFromTheWindowStart) {
   EXPECT_EQ(ui.text(Ctl::MonitorCursor1), "");
 }
 
+// A new recording shows both cursors inside its records and apart, wherever the last one
+// left them; redrawing the same recording leaves them where the user put them.
+TEST_F(ChartTest, ANewRecordingPlacesTheCursorsInsideItsRecordsAndApart) {
+  struct Case {
+    int records, offset, range;
+    double cursor1, cursor2;
+  };
+  const Case cases[] = {
+      {2000, 0, 1000, 249, 750},  // more records than the window shows
+      {101, 0, 1000, 25, 75},     // a short recording in a wide window
+      {2, 0, 100, 0, 1},
+      {500, 100, 250, 62, 187},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    ui.setCursorX(Ctl::MonitorChart, 1, 0.0);
+    ui.setCursorX(Ctl::MonitorChart, 2, 3999.0);
+    ClearTemperatureChart(app);
+    loadRamp(1, c.records);
+    setWindow(c.offset, c.range);
+    updateTemperatureChart(app);
+    EXPECT_EQ(ui.cursorX(Ctl::MonitorChart, 1), c.cursor1);
+    EXPECT_EQ(ui.cursorX(Ctl::MonitorChart, 2), c.cursor2);
+    EXPECT_NE(ui.text(Ctl::MonitorCursor1), "");
+    EXPECT_NE(ui.text(Ctl::MonitorCursor2), "");
+  }
+  ui.setCursorX(Ctl::MonitorChart, 1, 3.0);
+  updateTemperatureChart(app);
+  EXPECT_EQ(ui.cursorX(Ctl::MonitorChart, 1), 3.0) << "the user's place is kept";
+}
+
 TEST_F(ChartTest, AnEmptyStoreChangesNothing) {
   ui.plotY(Ctl::MonitorChart, std::vector<double>{1.0, 2.0}, PlotStyle{});
   ui.setText(Ctl::MonitorCursor1, "kept");

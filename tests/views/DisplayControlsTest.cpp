@@ -41,7 +41,7 @@ TEST_F(DisplayControlsTest, TheWindowIsClippedToTheCapacityWhileTheControlsKeepT
     EXPECT_EQ(app.chart.chartOffset, c.offset);
     EXPECT_EQ(app.chart.chartGain, c.gain);
     EXPECT_EQ(ui.listValue(Ctl::MonitorRange), c.range);
-    EXPECT_EQ(ui.number(Ctl::MonitorOffset), c.offset);
+    EXPECT_EQ(ui.number(Ctl::MonitorOffset), c.offset + 1) << "the user counts from 1";
   }
 }
 
@@ -76,7 +76,8 @@ TEST_F(DisplayControlsTest, RangeListAndOffsetMaximumFollowTheModelsMemory) {
     SCOPED_TRACE(s.index);
     identify(s.index);
     EXPECT_EQ(rangeLabels(), s.labels);
-    EXPECT_EQ(ui.control(Ctl::MonitorOffset).maximum, s.offsetMax);
+    EXPECT_EQ(ui.control(Ctl::MonitorOffset).maximum, s.offsetMax + 1);
+    EXPECT_EQ(ui.control(Ctl::MonitorOffset).minimum, 1);
   }
   identify(3);
   const auto& items = ui.control(Ctl::MonitorRange).items;

@@ -308,5 +308,75 @@ TEST_F(TableTest, AChannelTheLayoutLacksIsRefused) {
     EXPECT_FALSE(colored(0, column));
 }
 
+// What the marking controls and counters say is what the marks shown follow: after the
+// window is reopened with controls changed but not applied, and after new records.
+TEST_F(TableTest, ControlsAndCountersAlwaysDescribeTheMarksShown) {
+  load(kTwoTempsRh, {{20.0, 20.0, 80.00001}, {20.0, 20.0, 40.00001}, {20.0, 20.0, 81.00001}});
+  open();
+  pressGo({.channel = 2, .condition = 1, .high = 50.0, .highOn = true});
+  ASSERT_EQ(usage(), "2");
+  ASSERT_EQ(counter(), "2");
+
+  // Changed but never applied, then the window closed and opened again.
+  ui.setListValue(Ctl::TableChannel, 0);
+  ui.setListValue(Ctl::TableCondition, 0);
+  ui.setNumber(Ctl::TableLowEnable, 1);
+  ui.fire(Ctl::TableExit, Event::Commit);
+  ui.fire(Ctl::MonitorTable, Event::Commit);
+  EXPECT_EQ(ui.listValue(Ctl::TableChannel), 2);
+  EXPECT_EQ(ui.listValue(Ctl::TableCondition), 1);
+  EXPECT_EQ(ui.number(Ctl::TableHighEnable), 1.0);
+  EXPECT_EQ(ui.number(Ctl::TableLowEnable), 0.0);
+  EXPECT_TRUE(ui.dimmed(Ctl::TableLow));
+  EXPECT_EQ(ui.number(Ctl::TableErrEnable), 0.0);
+  EXPECT_EQ(usage(), "2");
+  EXPECT_TRUE(colored(0, 5));
+  EXPECT_FALSE(colored(1, 5));
+
+  // A new recording of the same model: the counts are of its records.
+  load(kTwoTempsRh, {{20.0, 20.0, 10.00001}, {20.0, 20.0, 90.00001}});
+  tableRecordsChanged(app);
+  EXPECT_EQ(usage(), "1");
+  EXPECT_EQ(counter(), "1");
+  EXPECT_FALSE(colored(0, 5));
+  EXPECT_TRUE(colored(1, 5));
+
+  // A recording without humidity: the rule moves to the first channel there is.
+  load(kOneTemp, {{55.00001, 0, 0}, {20.0, 0, 0}});
+  tableRecordsChanged(app);
+  EXPECT_EQ(ui.listValue(Ctl::TableChannel), 0);
+  EXPECT_EQ(usage(), "1");
+  EXPECT_TRUE(colored(0, 3));
+  EXPECT_FALSE(colored(1, 3));
+}
+
+TEST_F(TableTest, TheDefaultMarkingShowsValuesPastTheDefaultLimitsAndErrors) {
+  const std::vector<double> values{35.00001, 20.00001, 5.00001, errorValue(3)};
+  struct Case {
+    double high, low;
+    bool limitsOn;
+    std::vector<bool> marked;
+  };
+  const Case cases[] = {
+      {30.0, 10.0, true, {true, false, true, true}},
+      {0.0, 0.0, false, {false, false, false, true}},  // no room between the limits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.high);
+    app.table.tabHi = c.high;
+    app.table.tabLo = c.low;
+    app.table.tabColor = kMarked;
+    defaultMarking(app);
+    loadValues(kOneTemp, values);
+    open();
+    EXPECT_EQ(ui.listValue(Ctl::TableCondition), 1) << "OR: either limit";
+    EXPECT_EQ(ui.number(Ctl::TableHighEnable), c.limitsOn ? 1.0 : 0.0);
+    EXPECT_EQ(ui.number(Ctl::TableLowEnable), c.limitsOn ? 1.0 : 0.0);
+    EXPECT_EQ(ui.number(Ctl::TableErrEnable), 1.0);
+    for (std::size_t r = 0; r < values.size(); ++r)
+      EXPECT_EQ(colored(static_cast<int>(r), 3), c.marked[r]) << "row " << r;
+  }
+}
+
 }  // namespace
 }  // namespace quilm

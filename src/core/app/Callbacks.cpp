@@ -126,6 +126,8 @@ constexpr auto kRoutes = std::to_array<Route>({
 }  // namespace
 
 void dispatchEvent(App& app, const UiEvent& event) {
+  // The user's next command ends the wait that kept a result in the message line.
+  if (event.event == Event::Commit) app.link.resultHoldTicks = 0;
   for (const Route& route : kRoutes) {
     const bool match = event.ctl == Ctl::None ? route.ctl == Ctl::None && route.panel == event.panel
                                               : route.ctl == event.ctl;

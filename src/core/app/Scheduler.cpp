@@ -39,15 +39,12 @@ void closeCommand(App& app) {
   const char command = link.sendCmdChar;
   if (link.fCmdFail && command != 't') {
     // A setting command went unanswered: the link may be stuck, start it afresh.
-    if (link.gFlag & kFlagIdentified) sendWarnMessage(app, app.tx.warn[16]);
+    if (link.gFlag & kFlagIdentified) {
+      sendResultMessage(app, resultLineFor(app, command), app.tx.warn[16], true);
+    }
     link.keyStart = 0;
     app.serial.close(app.port.portNo);
     openLinkPort(app);  // a failed re-open shows nothing
-  }
-  if (command == 'J' && !link.fCmdFail) {
-    // The logger took its new identifier: the main window names it at once.
-    app.dev.eId = app.lp.lpSetId;
-    showIdReadout(app);
   }
   if (link.setLoggerStep) {
     if (link.fCmdFail) {
@@ -62,6 +59,14 @@ void closeCommand(App& app) {
       if (command != 'A') link.setLoggerStep = 0;  // 'S' follows 'A'
       if (command == 'S') app.ui.hidePanel(app.win.idSetLogger);
     }
+  }
+  if (command == 'J' && !link.fCmdFail) {
+    // The logger took its new identifier: the main window names it at once.
+    app.dev.eId = app.lp.lpSetId;
+    showIdReadout(app);
+    sendResultMessage(app, Ctl::SetLoggerResult,
+                      orDefault(app.tx.wIdDone, "The logger took the identifier and sleep mode."),
+                      false);
   }
   link.cmdRecvCnt = 0;
   link.sendCmdChar = 0;
@@ -141,6 +146,7 @@ void tick(App& app) {
     finishDownload(app);
   }
   if (link.fDownloadNow && link.fRecvD > 0) --link.fRecvD;
+  if (link.fDownloadNow) ++link.downloadTicks;
   if (link.fEndCnt > 0) {
     --link.fEndCnt;
   } else {
@@ -154,7 +160,10 @@ int timeTickCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::TimerTick) tick(app);
   LinkState& link = app.link;
   ++link.ticks;
-  if (link.ticks % kWarningPeriod == kWarningPhase) {
+  // A result stays readable for a while before the reminders take the line again.
+  if (link.resultHoldTicks > 0) {
+    --link.resultHoldTicks;
+  } else if (link.ticks % kWarningPeriod == kWarningPhase) {
     if (!(link.gFlag & kFlagIdentified)) sendWarnMessage(app, app.tx.warn[2]);
     // A download kept in the archive needs no reminder to save it.
     if ((link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/app/ui/Controls.h"
+
 namespace quilm {
 
 struct App;
@@ -66,6 +68,14 @@ struct LinkState {
   std::uint8_t fRecvD = 0;
   std::uint8_t fEndCnt = 0;
   std::uint8_t ticks = 0;
+  // The timer's period as set at start-up, and how many more ticks the repeated
+  // reminders leave a result in the message line alone.
+  int tickMs = kTickMilliseconds;
+  int resultHoldTicks = 0;
+  // Ticks since the download started, and the tick its first record arrived at (-1:
+  // none yet): the pace that tells the time left.
+  int downloadTicks = 0;
+  int firstRecordTick = -1;
 };
 
 int timeTickCallBack(App& app, const UiEvent& event);

@@ -50,9 +50,18 @@ int openPortAtStart(App& app) {
 // Ends the event loop, asking first when downloaded data has not been saved. A download
 // the archive kept is not lost, so the question would not be true.
 void quitAfterAsking(App& app) {
-  if ((app.link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept &&
-      !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return;
+  if ((app.link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept) {
+    switch (app.ui.saveChangesPopup(app.tx.warn[9], app.tx.warn[3])) {
+      case SaveAnswer::Save:
+        cSaveFileCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorSave, Event::Commit});
+        // A save cancelled or failed leaves the data unsaved: the program stays.
+        if (app.link.gFlag & kFlagUnsaved) return;
+        break;
+      case SaveAnswer::Discard:
+        break;
+      case SaveAnswer::Cancel:
+        return;
+    }
   }
   app.ui.quit();
 }
@@ -89,7 +98,8 @@ int runQuilm(App& app) {
     if (startQuilm(app) < 0) return -1;
     app.ui.showPanel(win.idMonitor);
     tellArchiveAtStart(app);
-    app.ui.setTimerPeriod(linkTickMilliseconds(app));
+    app.link.tickMs = linkTickMilliseconds(app);
+    app.ui.setTimerPeriod(app.link.tickMs);
   }
   installCallbacks(app);
   app.ui.run();
@@ -149,6 +159,7 @@ void lpInit(App& app) {
   app.ui.setNumber(Ctl::TableHigh, table.tabHi);
   app.ui.setNumber(Ctl::TableLow, table.tabLo);
   app.ui.setNumber(Ctl::TableColor, table.tabColor);
+  defaultMarking(app);
 }
 
 int pMonitorCallBack(App& app, const UiEvent& event) {

@@ -85,7 +85,7 @@ int sIdCallBack(App& app, const UiEvent& event) {
 int cOkIdCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   requestIdentifier(app);
-  sendUserMessage(app, app.tx.msg[11]);
+  sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[11], false);
   return 0;
 }
 

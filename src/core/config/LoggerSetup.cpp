@@ -162,6 +162,8 @@ void updatePanelLogSetting(App& app) {
   const bool calibratable =
       hasAbility(index, kTempCalibration) || hasAbility(index, kRhCalibration);
   ui.setDimmed(Ctl::SetLoggerCaliTitle, !calibratable);
+  // Said only of a logger it is true of.
+  ui.setText(Ctl::SetLoggerCaliTitle, calibratable ? app.tx.wCaliTitle : "");
   ui.setDimmed(Ctl::SetLoggerCali, !calibratable || ui.dimmed(Ctl::SetLoggerOk));
 }
 

@@ -63,7 +63,7 @@ std::string whoAreYou(App& app) {
     title += ": ID= ";
     title += rec.id;
   } else {
-    title += ": FILE= ";
+    title += ": " + orDefault(app.tx.wFileTitle, "FILE=") + " ";
     title += FileNamePrintOut(rec.file);
   }
   // The title buffer holds 79 characters.

@@ -1,6 +1,7 @@
 #include "core/device/Download.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,10 +24,46 @@ std::string damagedText(const App& app) {
   return std::to_string(app.store.damagedRecords) + " " + words;
 }
 
+// The records the logger reported it holds, 0 when it has not said.
+int expectedRecords(const App& app) {
+  // Index 0 has no values per record; count its records one by one instead of dividing
+  // by zero.
+  const int perRecord = std::max(1, LOGGER_DATANUM(app.download.index));
+  return std::max(0, app.download.loggerValues / perRecord);
+}
+
+// "45 s", "1 min 20 s", "1 h 5 min": seconds rounded up, as a wait is better overrated.
+std::string durationText(int seconds) {
+  seconds = std::max(0, seconds);
+  if (seconds < 60) return std::to_string(seconds) + " s";
+  if (seconds < 3600) {
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+  }
+  return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+}
+
 std::string progressText(const App& app) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%4d ", app.store.loggedLength);
-  return buf + app.tx.wPoints + ".";
+  const int got = app.store.loggedLength;
+  const int total = expectedRecords(app);
+  std::string text = std::to_string(got);
+  if (total > 0) text += " " + orDefault(app.tx.wProgressOf, "of") + " " + std::to_string(total);
+  text += " " + app.tx.wPoints;
+  const LinkState& link = app.link;
+  const int ticksSoFar = link.downloadTicks - link.firstRecordTick;
+  // The pace is known once records have come for a second or so.
+  if (total > got && link.firstRecordTick >= 0 && got > 1 && ticksSoFar * link.tickMs >= 1000) {
+    const double msPerRecord = static_cast<double>(ticksSoFar) * link.tickMs / (got - 1);
+    const int secondsLeft = static_cast<int>(std::ceil(msPerRecord * (total - got) / 1000.0));
+    text += ", " + orDefault(app.tx.wTimeLeft, "time left:") + " " + durationText(secondsLeft);
+  }
+  return text;
+}
+
+void showProgress(App& app) {
+  const int total = expectedRecords(app);
+  const int got = app.store.loggedLength;
+  const double done = total > 0 ? std::min(1.0, static_cast<double>(got) / total) : 0.0;
+  app.ui.setNumber(Ctl::MonitorProgress, done * kProgressAll);
 }
 
 }  // namespace
@@ -42,6 +79,8 @@ void updatePoint(App& app) {
   raw.values = {d.eValue1, d.eValue2, d.eValue3};
   raw.whole = d.eValueWhole;
   const Appended added = appendRecord(app.download, raw);
+  if (app.link.firstRecordTick < 0) app.link.firstRecordTick = app.link.downloadTicks;
+  showProgress(app);
   if (!added.stored) {
     sendWarnMessage(app, progressText(app) + " " + downloadCutText(app));
     return;
@@ -53,14 +92,12 @@ void updatePoint(App& app) {
 
 void updateAllPoint(App& app) {
   keepDownload(app);  // before anything is shown or asked
-  // Index 0 has no values per record; count its records one by one instead of dividing
-  // by zero.
-  const int perRecord = std::max(1, LOGGER_DATANUM(app.download.index));
-  const int expected = app.download.loggerValues / perRecord;
+  const int expected = expectedRecords(app);
   if (app.store.loggedLength >= expected || app.link.keyEnd != 0) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;
     sendUserMessage(app, app.tx.msg[3]);
+    if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
     sendWarnMessage(app, app.tx.warn[8]);
     app.ui.messagePopup(app.tx.warn[11], app.tx.warn[8]);
@@ -73,6 +110,7 @@ void updateAllPoint(App& app) {
     problems += damagedText(app);
   }
   if (!problems.empty()) sendWarnMessage(app, problems);
+  tableRecordsChanged(app);
 }
 
 int cStartCallBack(App& app, const UiEvent& event) {
@@ -92,10 +130,13 @@ int cStartCallBack(App& app, const UiEvent& event) {
   l.keyEnd = 0;
   l.fDownloadNow = 1;
   l.fRecvD = kDownloadSilenceTicks;
+  l.downloadTicks = 0;
+  l.firstRecordTick = -1;
+  app.ui.setNumber(Ctl::MonitorProgress, 0);
   clearLoggedData(app.store);
   app.store.loggedLength = 0;
   ClearTemperatureChart(app);
-  updateTable(app);
+  tableRecordsChanged(app);
   sendWarnMessage(app, app.tx.warn[4]);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,27 @@ std::string readFailureText(const App& app, int why) {
   }
 }
 
+std::string proposedFileName(const Recording& recording) {
+  std::string name;
+  for (const char ch : recording.id) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || ch == '-' || ch == '_') {
+      name += ch;
+    } else if (ch == ' ' && !name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_')
+    name.pop_back();
+  if (recording.store.loggedLength > 0 && !recording.store.rtcPtr.empty()) {
+    const CalendarTime t = cRtc2BRtc(recording.store.rtcPtr[0]);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+    name += (name.empty() ? "" : "_") + std::string(date);
+  }
+  return (name.empty() ? std::string("Quilm") : name) + ".txt";
+}
+
 std::string refusedIndexText(const App& app, const datafile::DataFileRead& read) {
   if (read.status == datafile::DataFileStatus::NotADataFile) {
     return orDefault(app.tx.wFileNotData,
@@ -172,7 +194,7 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   // An empty file still replaces what the chart showed.
   ClearTemperatureChart(app);
   updateTemperatureChart(app);
-  updateTable(app);
+  tableRecordsChanged(app);
   std::string notes = readingNotes(app, read);
   if (!note.empty()) notes += (notes.empty() ? "" : " ") + std::string(note);
   if (notes.empty()) {
@@ -180,7 +202,8 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   } else {
     sendWarnMessage(app, app.tx.msg[4] + " " + notes);
   }
-  ui.setText(Ctl::MonitorStatus, "File name: " + FileNamePrintOut(path));
+  ui.setText(Ctl::MonitorStatus,
+             orDefault(app.tx.wFileName, "File name:") + " " + FileNamePrintOut(path));
   // The records in memory are the file's: nothing is left to save, and the reminder about
   // an unknown logger stops.
   app.link.gFlag =
@@ -189,6 +212,17 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
 }
 
 // A download not yet saved would be lost without a word, unless the archive kept it.
+// The folder of the data file last opened or saved, where the user most likely goes on;
+// the preferences' folder before there is one.
+std::string startFolder(const App& app, std::string_view preferred) {
+  if (!app.files.recentFiles.empty()) {
+    const fs::path folder = fs::path(app.files.recentFiles.front()).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec)) return folder.string();
+  }
+  return dialogFolder(preferred);
+}
+
 bool mayReplaceRecords(App& app) {
   return (app.link.gFlag & kFlagUnsaved) == 0 || app.archive.lastDownloadKept ||
          app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
@@ -211,7 +245,9 @@ bool openDataFile(App& app, const std::string& path) {
 int cSaveFileCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   Ui& ui = app.ui;
-  const auto chosen = ui.fileSelectPopup(dialogFolder(app.local.savePath), app.tx.wSaveFile, true);
+  const std::string proposal =
+      joinPath(startFolder(app, app.local.savePath), proposedFileName(app.download));
+  const auto chosen = ui.fileSelectPopup(proposal, app.tx.wSaveFile, true);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;
   const std::string& path = app.files.fileName;
@@ -265,7 +301,7 @@ int cRetrieveFileCallBack(App& app, const UiEvent& event) {
   Ui& ui = app.ui;
   if (!mayReplaceRecords(app)) return 0;
   const auto chosen =
-      ui.fileSelectPopup(dialogFolder(app.local.retrievePath), app.tx.wRetrieveFile, false);
+      ui.fileSelectPopup(startFolder(app, app.local.retrievePath), app.tx.wRetrieveFile, false);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;
   if (openDataFile(app, app.files.fileName)) rememberRecentFile(app, app.files.fileName);

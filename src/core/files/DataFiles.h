@@ -18,6 +18,7 @@ using datafile::FileNamePrintOut;
 
 struct App;
 struct UiEvent;
+struct Recording;
 
 struct FileState {
   std::string fileName;  // path of the last data file chosen in a file dialog
@@ -25,6 +26,10 @@ struct FileState {
   std::vector<std::string> recentFiles;
   bool desktopNotSavedShown = false;  // the failure to store them was reported this run
 };
+
+// The name the save dialog proposes: the logger's identifier and the first record's date,
+// e.g. "LAB-7_2024-05-13.txt"; characters a file name may not hold are left out.
+std::string proposedFileName(const Recording& recording);
 
 int cSaveFileCallBack(App& app, const UiEvent& event);
 int cRetrieveFileCallBack(App& app, const UiEvent& event);

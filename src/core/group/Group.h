@@ -17,8 +17,10 @@ struct App;
 struct UiEvent;
 
 inline constexpr int kGroupSlots = 8;
+// Eight hues told apart at a glance, each dark enough to read as thin lines and text on the
+// white chart (a contrast of at least 4.5 to 1).
 inline constexpr std::array<int, kGroupSlots> kGroupDefaultColors{
-    0x4D2626, 0x990000, 0xFF8040, 0xFFFF00, 0x00FF00, 0x0033CC, 0x800080, 0x505050};
+    0x1F4E9A, 0xB22222, 0xC05800, 0x8B6F00, 0x1E7B1E, 0x6A3D9A, 0x00708A, 0x505050};
 // The read-out of a slot whose recording ends before the cursor.
 inline constexpr std::string_view kGroupPastEnd = "- - - - - - - - - - - - - - - -";
 

@@ -151,8 +151,8 @@ void eiPaser(App& app) {
   }
 
   LinkState& link = app.link;
-  if (link.sendCmdChar == 'S') sendUserMessage(app, app.tx.msg[9]);
-  if (link.sendCmdChar == 'C') sendUserMessage(app, app.tx.msg[10]);
+  if (link.sendCmdChar == 'S') sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[9], false);
+  if (link.sendCmdChar == 'C') sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[10], false);
 
   if (completes(first)) {
     link.fCmdFail = 0;

@@ -13,10 +13,6 @@ namespace quilm {
 
 namespace {
 
-constexpr std::string_view kReportStart = "The PC Have ";
-constexpr std::string_view kPlugTitle = "Plug USB Cable (P/N:KPCX4471)";
-constexpr std::string_view kPlugText = "Plug USB Cable for Auto Detect , Wait a moment";
-constexpr std::string_view kReportTitle = "Search COM PORT";
 constexpr int kPlugWaits = 3;
 constexpr int kPlugWaitMs = 1000;
 constexpr int kPortWaitMs = 200;
@@ -27,12 +23,12 @@ std::string comName(int port) {
   return "COM" + std::to_string(port);
 }
 
-std::string foundEntry(int port) {
-  return " " + comName(port) + " and";
+std::string foundEntry(const Texts& words, int port) {
+  return " " + comName(port) + " " + orDefault(words.wFindAnd, "and");
 }
 
-std::string reportEnding(int port) {
-  return " ... , PC Select " + comName(port) + " ";
+std::string reportEnding(const Texts& words, int port) {
+  return " " + orDefault(words.wFindSelect, "... , PC Select") + " " + comName(port) + " ";
 }
 
 // Sets the time-out, empties the queues and listens for replies on the open link port.
@@ -167,16 +163,22 @@ void fillPortSettingLists(App& app) {
   ui.setListValue(Ctl::SettingStopBits, app.port.stopBits);
 }
 
-bool appendFoundPort(std::string& report, int port) {
-  const std::string entry = foundEntry(port);
+std::string startReport(const Texts& words) {
+  return orDefault(words.wFindHave, "The PC Have") + " ";
+}
+
+bool appendFoundPort(std::string& report, int port, const Texts& words) {
+  const std::string entry = foundEntry(words, port);
   // Room is kept for the longest ending, so that finishing never overflows either.
-  if (report.size() + entry.size() + reportEnding(kLastComPort).size() > kReportMax) return false;
+  if (report.size() + entry.size() + reportEnding(words, kLastComPort).size() > kReportMax) {
+    return false;
+  }
   report += entry;
   return true;
 }
 
-std::string finishReport(std::string report, int chosenPort) {
-  return report + reportEnding(chosenPort);
+std::string finishReport(std::string report, int chosenPort, const Texts& words) {
+  return report + reportEnding(words, chosenPort);
 }
 
 int Get_ComPort(App& app) {
@@ -191,18 +193,22 @@ int Get_ComPort(App& app) {
     showClock(app);
   };
 
-  ui.confirmPopup(kPlugTitle, kPlugText);  // the detection runs whatever the answer
+  const Texts& tx = app.tx;
+  if (!ui.confirmPopup(orDefault(tx.wFindTitle, "Plug USB Cable (P/N:KPCX4471)"),
+                       orDefault(tx.wFindText, "Plug USB Cable for Auto Detect , Wait a moment"))) {
+    return port.portNo;  // the user chose not to search
+  }
   for (int i = 0; i < kPlugWaits; ++i)
     wait(kPlugWaitMs);
 
   port.portNo = kFirstComPort;
-  std::string report(kReportStart);
+  std::string report = startReport(tx);
   ui.setTextColor(Ctl::SettingPortNo, kTrying);
   const LineSettings line = port.line();
   for (int p = kFirstComPort; p <= kLastComPort; ++p) {
     ui.setListValue(Ctl::SettingPortNo, p);
     if (app.serial.open(p, line, kDetectQueueSize, kDetectQueueSize) >= 0) {
-      appendFoundPort(report, p);
+      appendFoundPort(report, p, tx);
       if (port.portNo == kFirstComPort) port.portNo = p;
     }
     wait(kPortWaitMs);
@@ -211,7 +217,8 @@ int Get_ComPort(App& app) {
   ui.setTextColor(Ctl::SettingPortNo, kSettled);
   ui.setListValue(Ctl::SettingPortNo, port.portNo);
 
-  ui.messagePopup(kReportTitle, finishReport(std::move(report), port.portNo));
+  ui.messagePopup(orDefault(tx.wFindReportTitle, "Search COM PORT"),
+                  finishReport(std::move(report), port.portNo, tx));
   saveSettingState(app);
   return port.portNo;
 }
@@ -255,7 +262,9 @@ int cOkCallBack(App& app, const UiEvent& event) {
       app.serial.open(newPort, LineSettings{newBaud, port.parity, port.dataBits, port.stopBits},
                       kLinkQueueSize, kLinkQueueSize);
   if (result < 0) {
-    ui.messagePopup(app.tx.warn[1], app.serial.errorString(result));
+    // The title bar cuts long texts: the warning goes into the box with the reason.
+    ui.messagePopup(orDefault(app.tx.warn[9], "Quilm"),
+                    app.tx.warn[1] + "\n" + app.serial.errorString(result));
     return 0;
   }
   port.portNo = newPort;

@@ -61,8 +61,10 @@ std::string portLabel(int port, const PortInfo& info, const Texts& words);
 
 // Appends one found port to the detection report unless the report would then exceed
 // kReportMax with its ending; returns whether it was appended.
-bool appendFoundPort(std::string& report, int port);
-std::string finishReport(std::string report, int chosenPort);
+// The report's words come from `words`, English where the language file lacks them.
+std::string startReport(const Texts& words);
+bool appendFoundPort(std::string& report, int port, const Texts& words);
+std::string finishReport(std::string report, int chosenPort, const Texts& words);
 
 // At start-up, after the saved settings are recalled: COM1 as a mere default means no port
 // was ever chosen, so the detection runs. A COM1 that the user named (environment or

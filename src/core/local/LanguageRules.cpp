@@ -184,6 +184,9 @@ const Rule kMessage[] = {
     {"ArchiveSetAside", Apply::None, line(&Texts::wArchiveSetAside)},
     {"ArchiveNotOpened", Apply::None, line(&Texts::wArchiveNotOpened)},
     {"ArchiveSpoolKept", Apply::None, line(&Texts::wArchiveSpoolKept)},
+    {"IdDone", Apply::None, line(&Texts::wIdDone)},
+    {"ProgressOf", Apply::None, word(&Texts::wProgressOf)},
+    {"TimeLeft", Apply::None, word(&Texts::wTimeLeft)},
 };
 
 const Rule kOthers[] = {
@@ -199,6 +202,12 @@ const Rule kOthers[] = {
     {"Statistic", Apply::None, word(&Texts::wStatistic)},
     {"Unit", Apply::None, word(&Texts::wUnit)},
     {"Rate", Apply::None, word(&Texts::wRate)},
+    {"Locale", Apply::None, word(&Texts::wLocale)},
+    {"DataFiles", Apply::None, line(&Texts::wDataFiles)},
+    {"AllFiles", Apply::None, line(&Texts::wAllFiles)},
+    {"FileName", Apply::None, word(&Texts::wFileName)},
+    {"FileTitle", Apply::None, word(&Texts::wFileTitle)},
+    {"RhAxis", Apply::None, word(&Texts::wRhAxis)},
     {{}, Apply::VersionLine, word(&Texts::wVersion), Ctl::GroupStatus},
 };
 
@@ -229,6 +238,12 @@ const Rule kCommSet[] = {
     {"ParityOdd", Apply::None, word(&Texts::wParityOdd)},
     {"ParityEven", Apply::None, word(&Texts::wParityEven)},
     {"NotSaved", Apply::None, line(&Texts::wPortNotSaved)},
+    {"FindTitle", Apply::None, line(&Texts::wFindTitle)},
+    {"FindText", Apply::None, line(&Texts::wFindText)},
+    {"FindReportTitle", Apply::None, line(&Texts::wFindReportTitle)},
+    {"FindHave", Apply::None, line(&Texts::wFindHave)},
+    {"FindAnd", Apply::None, word(&Texts::wFindAnd)},
+    {"FindSelect", Apply::None, line(&Texts::wFindSelect)},
     {{}, Apply::Label, button(&Texts::cmdOk), Ctl::SettingOk},
     {{}, Apply::Label, button(&Texts::cmdCancel), Ctl::SettingCancel},
 };
@@ -275,7 +290,7 @@ const Rule kLoggerSet[] = {
     {"IDSetSectionName", Apply::Text, {}, Ctl::SetLoggerIdSection},
     {"Identifier", Apply::Label, {}, Ctl::SetLoggerId},
     {"CaliSetSetionName", Apply::Text, {}, Ctl::SetLoggerCaliSection},
-    {"CaliTitle", Apply::Text, {}, Ctl::SetLoggerCaliTitle},
+    {"CaliTitle", Apply::Text, line(&Texts::wCaliTitle), Ctl::SetLoggerCaliTitle},
     {"SettingTitle", Apply::Label, {}, Ctl::SetLoggerCali},
     {{}, Apply::Label, button(&Texts::cmdOk), Ctl::SetLoggerIdOk},
     {{}, Apply::Label, button(&Texts::cmdCancel), Ctl::SetLoggerIdCancel},

@@ -269,6 +269,12 @@ void localized(App& app) {
 void localMainWindow(App& app) {
   app.local.languagePath = app.paths.languageFile(app.local.languageName);
   loadWindowTexts(app, kMainTexts);
+  // The run-time's own dialogs speak the language of the file's words.
+  RuntimeWords words;
+  words.locale = app.tx.wLocale;
+  words.dataFiles = orDefault(app.tx.wDataFiles, words.dataFiles);
+  words.allFiles = orDefault(app.tx.wAllFiles, words.allFiles);
+  app.ui.setRuntimeWords(words);
 }
 
 void localCommSetWindow(App& app) {

@@ -114,6 +114,22 @@ struct Texts {
   // opened (the reason follows), and the count of spooled downloads kept at start.
   std::string wArchive, wArchiveNotKept, wArchiveSpooled, wArchiveNotSpooled;
   std::string wArchiveSetAside, wArchiveNotOpened, wArchiveSpoolKept;
+  // The language of the file's words, a code such as "de": the run-time's own dialogs and
+  // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
+  std::string wLocale, wDataFiles, wAllFiles;
+  // The status line after a file was opened ("File name:"), the statistics title's word
+  // before a file name ("FILE="), and the name of the humidity axis.
+  std::string wFileName, wFileTitle, wRhAxis;
+  // The port detection: the box asking to plug the cable in, and its report, which starts
+  // with wFindHave, lists each port found followed by wFindAnd, and ends with wFindSelect
+  // and the port chosen.
+  // Download progress: "1200 of 5333 records, time left: 1 min 20 s".
+  std::string wProgressOf, wTimeLeft;
+  // The setup window's line saying that the logger can be calibrated.
+  std::string wCaliTitle;
+  // Message when the logger answered the identifier and sleep-mode command.
+  std::string wIdDone;
+  std::string wFindTitle, wFindText, wFindReportTitle, wFindHave, wFindAnd, wFindSelect;
 };
 
 // A text from the language file, or `english` when the user's file lacks the item (a file

@@ -16,11 +16,8 @@ void CheckTempCaliArray(App& app) {
   const auto typed =
       tempCaliFromInputs(app.ui.number(Ctl::TempCaliValue1), app.ui.number(Ctl::TempCaliValue2),
                          app.ui.number(Ctl::TempCaliValue3));
-  if (typed == app.cali.tempCaliData) {
-    sendUserMessage(app, app.tx.msg[16]);
-  } else {
-    sendWarnMessage(app, app.tx.warn[17]);
-  }
+  const bool same = typed == app.cali.tempCaliData;
+  sendResultMessage(app, Ctl::TempCaliResult, same ? app.tx.msg[16] : app.tx.warn[17], !same);
 }
 
 void SetRhCaliInput(App& app) {
@@ -36,11 +33,8 @@ void CheckRhCali(App& app) {
       differs(leadingNumber(app.ui.text(Ctl::RhCaliZero)), leadingNumber(app.cali.rhCaliZstr));
   const bool spanDiffers =
       differs(leadingNumber(app.ui.text(Ctl::RhCaliSpan)), leadingNumber(app.cali.rhCaliSstr));
-  if (zeroDiffers || spanDiffers) {
-    sendWarnMessage(app, app.tx.warn[17]);
-  } else {
-    sendUserMessage(app, app.tx.msg[16]);
-  }
+  const bool differ = zeroDiffers || spanDiffers;
+  sendResultMessage(app, Ctl::RhCaliResult, differ ? app.tx.warn[17] : app.tx.msg[16], differ);
 }
 
 }  // namespace quilm

@@ -50,6 +50,18 @@ int cursorIndex(double x, int offset) {
   return static_cast<int>(whole);
 }
 
+// A new recording's first drawing puts the cursors a quarter of the window in from each
+// end: inside the data, apart, clear of the axes (where an earlier, longer recording or the
+// start would leave them).
+void placeCursors(App& app) {
+  const int shown = disLength(app);
+  if (!app.chart.cursorsToPlace || shown < 1) return;
+  app.chart.cursorsToPlace = false;
+  const double last = shown - 1;
+  app.ui.setCursorX(kChart, 1, std::floor(last / 4.0));
+  app.ui.setCursorX(kChart, 2, std::ceil(last * 3.0 / 4.0));
+}
+
 }  // namespace
 
 void updateTemperatureChart(App& app) {
@@ -78,6 +90,7 @@ void updateTemperatureChart(App& app) {
   for (const int channel : {kChannelTemp, kChannelTemp2, kChannelRh}) {
     if (hasChannel(app.download.index, channel)) updateChannelChart(app, channel);
   }
+  placeCursors(app);
   updateCursorLocation(app);
 }
 
@@ -186,6 +199,7 @@ void updateUnit(App& app, char unit) {
 
 void ClearTemperatureChart(App& app) {
   app.ui.deletePlots(kChart);
+  app.chart.cursorsToPlace = true;
 }
 
 void GetLogMaxMinVal(App& app, float t1, float t2, float rh) {

@@ -32,6 +32,9 @@ struct ChartState {
   std::vector<std::uint8_t> chartFlag = std::vector<std::uint8_t>(16000);
   std::string rtcDate;
   std::string rtcTime;
+  // Set when the chart is cleared for a new recording: its first drawing places the cursors
+  // inside its records.
+  bool cursorsToPlace = false;
 };
 
 void updateTemperatureChart(App& app);

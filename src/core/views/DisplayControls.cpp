@@ -25,17 +25,17 @@ void adaptRangeList(Ui& ui, ChartSpan span) {
         ui.insertListItem(list, -1, "12k", 12000);
         ui.insertListItem(list, -1, "16k", 16000);
       }
-      ui.setRange(Ctl::MonitorOffset, 0, 15000);
+      ui.setRange(Ctl::MonitorOffset, 1, 15000 + 1);
       break;
     case ChartSpan::Short:
       if (count == kLayoutRanges + 1) ui.deleteListItems(list, kLayoutRanges, 1);
       if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges, 3);
-      ui.setRange(Ctl::MonitorOffset, 0, 3000);
+      ui.setRange(Ctl::MonitorOffset, 1, 3000 + 1);
       break;
     case ChartSpan::Standard:
       if (count == kLayoutRanges + 3) ui.deleteListItems(list, kLayoutRanges + 1, 2);
       if (count == kLayoutRanges) ui.insertListItem(list, -1, "8k", 8000);
-      ui.setRange(Ctl::MonitorOffset, 0, 7500);
+      ui.setRange(Ctl::MonitorOffset, 1, 7500 + 1);
       break;
     case ChartSpan::Unchanged:
       break;
@@ -61,7 +61,8 @@ void getDisplayControlSetting(App& app) {
   const int capacity = recordCapacity(app.download.index);
   // The numeric control is bounded by the panel; the clamp only keeps indexes sane
   // should a value outside the store ever arrive.
-  const double offset = app.ui.number(Ctl::MonitorOffset);
+  // The control counts records from 1, as the table and the cursor read-outs do.
+  const double offset = app.ui.number(Ctl::MonitorOffset) - 1.0;
   app.chart.chartOffset =
       std::isfinite(offset) ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords})) : 0;
   app.chart.chartGain = std::clamp(app.ui.listValue(Ctl::MonitorRange), 0, kStoreRecords);
@@ -83,7 +84,7 @@ void updatePanelMonitor(App& app) {
   chart.lpMinVal.fill(10000.0F);
   const bool humidity = hasChannel(index, kChannelRh);
   ui.setAxisLabelsVisible(kChart, Axis::Right, humidity);
-  ui.setAxisName(kChart, Axis::Right, humidity ? "%Rh" : "");
+  ui.setAxisName(kChart, Axis::Right, humidity ? orDefault(app.tx.wRhAxis, "%Rh") : "");
   adaptRangeList(ui, catalogueRow(index).chartSpan);
   // An open table names its columns after the new records' layout.
   if (app.table.flagOfDataTableOn != 0) updatePanelTable(app);

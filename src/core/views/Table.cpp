@@ -96,12 +96,43 @@ const std::string& columnCaption(const App& app, int channel) {
   return fahrenheit ? tx.wTemp1F : tx.wTemp1C;
 }
 
+// The marking controls show the rule the marks follow, so that what the window says and
+// what it colours agree; a rule on a channel the recording lacks moves to its first one.
+void showMarkingControls(App& app, Layout layout) {
+  Ui& ui = app.ui;
+  TableState& t = app.table;
+  if (!layoutHasChannel(layout, t.tabChannel)) {
+    const auto channels = layoutChannels(layout);
+    if (!channels.empty()) t.tabChannel = channels.front();
+  }
+  ui.setListValue(Ctl::TableChannel, t.tabChannel);
+  ui.setListValue(Ctl::TableCondition, t.tabCondition);
+  ui.setNumber(Ctl::TableHighEnable, t.tabHiEnable);
+  ui.setNumber(Ctl::TableLowEnable, t.tabLowEnable);
+  ui.setNumber(Ctl::TableErrEnable, t.tabErrEnable);
+  ui.setDimmed(Ctl::TableHigh, t.tabHiEnable == 0);
+  ui.setDimmed(Ctl::TableLow, t.tabLowEnable == 0);
+  ui.setNumber(Ctl::TableColor, t.tabColor);
+}
+
 void showCounts(App& app, MarkCounts counts) {
   app.ui.setText(Ctl::TableCounter, std::to_string(counts.counter));
   app.ui.setText(Ctl::TableUsage, std::to_string(counts.usage));
 }
 
 }  // namespace
+
+void defaultMarking(App& app) {
+  TableState& t = app.table;
+  t.tabChannel = 0;
+  t.tabCondition = 1;
+  const bool limits = t.tabHi > t.tabLo;
+  t.tabHiEnable = limits ? 1 : 0;
+  t.tabLowEnable = limits ? 1 : 0;
+  t.tabErrEnable = 1;
+  t.markRule =
+      markRuleOfGo(t.tabHi, t.tabLo, t.tabCondition, t.tabHiEnable, t.tabLowEnable, t.tabErrEnable);
+}
 
 void updateTable(App& app) {
   TableState& t = app.table;
@@ -153,10 +184,7 @@ void updatePanelTable(App& app) {
         channel == kChannelRh ? app.tx.wHumidity : temperatureWord(app, channel);
     ui.insertListItem(Ctl::TableChannel, -1, word, channel);
   }
-  for (const Ctl box : {Ctl::TableHighEnable, Ctl::TableLowEnable, Ctl::TableErrEnable})
-    ui.setNumber(box, 1);
-  ui.setDimmed(Ctl::TableHigh, false);
-  ui.setDimmed(Ctl::TableLow, false);
+  showMarkingControls(app, layout);
   std::vector<int>& colors = app.table.page.colors;
   std::fill(colors.begin(), colors.end(), kBlack);
   const int values = kTableColumns - kFirstValueIndex;
@@ -166,6 +194,13 @@ void updatePanelTable(App& app) {
                           {},
                           std::span<const int>(colors).subspan(kFirstValueIndex * kTableRows)});
   ui.selectCell(kGrid, 0, 0);
+  ChannelUsage(app, app.table.tabChannel);
+}
+
+void tableRecordsChanged(App& app) {
+  if (app.table.flagOfDataTableOn == 0) return;
+  updatePanelTable(app);
+  updateTable(app);
 }
 
 void ChannelUsage(App& app, int channel) {

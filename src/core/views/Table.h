@@ -33,18 +33,26 @@ struct TableState {
   double tabLo = 0.0;
   int tabColor = 0x990000;
   int tabChannel = 0;
-  int tabCondition = 0;
-  int tabHiEnable = 0;
-  int tabLowEnable = 0;
-  int tabErrEnable = 0;
+  // Until the first Go, the marking start-up chose (see defaultMarking).
+  int tabCondition = 1;
+  int tabHiEnable = 1;
+  int tabLowEnable = 1;
+  int tabErrEnable = 1;
   // The rule of the last Go; from then on every page is coloured by it, so a coloured cell
   // always holds a marked value whichever page is shown.
   std::optional<MarkRule> markRule;
   TablePageBuffers page;
 };
 
+// The marking before any Go: values at or above the high default limit or at or below the
+// low one, and error codes; only error codes while the limits leave no room between them.
+void defaultMarking(App& app);
+
 void updateTable(App& app);
 void updatePanelTable(App& app);
+// A new recording (a download begun or ended, a file opened): an open table shows it with
+// its channels, the marks of the current rule and their counts.
+void tableRecordsChanged(App& app);
 // Counter and Usage of `channel` over the whole recording by the rule of the last Go.
 void ChannelUsage(App& app, int channel);
 

@@ -23,6 +23,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::MonitorDownloadSection, PanelId::Monitor, CtlKind::Caption, "MonitorDownloadSection"},
     {Ctl::MonitorStart, PanelId::Monitor, CtlKind::Button, "MonitorStart"},
     {Ctl::MonitorStop, PanelId::Monitor, CtlKind::Button, "MonitorStop"},
+    {Ctl::MonitorProgress, PanelId::Monitor, CtlKind::Progress, "MonitorProgress"},
     {Ctl::MonitorDisplaySection, PanelId::Monitor, CtlKind::Caption, "MonitorDisplaySection"},
     {Ctl::MonitorOffset, PanelId::Monitor, CtlKind::Numeric, "MonitorOffset"},
     {Ctl::MonitorRange, PanelId::Monitor, CtlKind::List, "MonitorRange"},
@@ -82,6 +83,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::SetLoggerCaliSection, PanelId::SetLogger, CtlKind::Caption, "SetLoggerCaliSection"},
     {Ctl::SetLoggerCaliTitle, PanelId::SetLogger, CtlKind::Caption, "SetLoggerCaliTitle"},
     {Ctl::SetLoggerCali, PanelId::SetLogger, CtlKind::Button, "SetLoggerCali"},
+    {Ctl::SetLoggerResult, PanelId::SetLogger, CtlKind::Text, "SetLoggerResult"},
     {Ctl::TempCaliSection, PanelId::TempCali, CtlKind::Caption, "TempCaliSection"},
     {Ctl::TempCaliStep1, PanelId::TempCali, CtlKind::Caption, "TempCaliStep1"},
     {Ctl::TempCaliStep2, PanelId::TempCali, CtlKind::Caption, "TempCaliStep2"},
@@ -93,12 +95,14 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::TempCaliSet, PanelId::TempCali, CtlKind::Button, "TempCaliSet"},
     {Ctl::TempCaliRefresh, PanelId::TempCali, CtlKind::Button, "TempCaliRefresh"},
     {Ctl::TempCaliExit, PanelId::TempCali, CtlKind::Button, "TempCaliExit"},
+    {Ctl::TempCaliResult, PanelId::TempCali, CtlKind::Text, "TempCaliResult"},
     {Ctl::RhCaliSection, PanelId::RhCali, CtlKind::Caption, "RhCaliSection"},
     {Ctl::RhCaliZero, PanelId::RhCali, CtlKind::String, "RhCaliZero"},
     {Ctl::RhCaliSpan, PanelId::RhCali, CtlKind::String, "RhCaliSpan"},
     {Ctl::RhCaliSet, PanelId::RhCali, CtlKind::Button, "RhCaliSet"},
     {Ctl::RhCaliRefresh, PanelId::RhCali, CtlKind::Button, "RhCaliRefresh"},
     {Ctl::RhCaliExit, PanelId::RhCali, CtlKind::Button, "RhCaliExit"},
+    {Ctl::RhCaliResult, PanelId::RhCali, CtlKind::Text, "RhCaliResult"},
     {Ctl::TableGrid, PanelId::Table, CtlKind::Table, "TableGrid"},
     {Ctl::TableManipFrame, PanelId::Table, CtlKind::Caption, "TableManipFrame"},
     {Ctl::TableChannel, PanelId::Table, CtlKind::List, "TableChannel"},
@@ -198,15 +202,23 @@ std::optional<CtlInfo> ctlInfo(Ctl ctl) {
   return kControls[i - 1];
 }
 
-std::span<const CtlInfo> allControls() { return kControls; }
+std::span<const CtlInfo> allControls() {
+  return kControls;
+}
 
 std::string_view panelName(PanelId panel) {
   const auto i = static_cast<std::size_t>(panel);
   return i < kPanelNames.size() ? kPanelNames[i] : std::string_view{};
 }
 
-Ctl groupFileButton(int slot) { return offset(Ctl::GroupFileA, slot); }
-Ctl groupColor(int slot) { return offset(Ctl::GroupColorA, slot); }
-Ctl groupReadout(int slot) { return offset(Ctl::GroupReadoutA, slot); }
+Ctl groupFileButton(int slot) {
+  return offset(Ctl::GroupFileA, slot);
+}
+Ctl groupColor(int slot) {
+  return offset(Ctl::GroupColorA, slot);
+}
+Ctl groupReadout(int slot) {
+  return offset(Ctl::GroupReadoutA, slot);
+}
 
 }  // namespace quilm

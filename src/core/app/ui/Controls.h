@@ -29,20 +29,24 @@ enum class PanelId : std::uint8_t {
 };
 inline constexpr int kPanelCount = static_cast<int>(PanelId::MenuBar) + 1;
 
+// The value of a Progress control when the task is done.
+inline constexpr int kProgressAll = 1000;
+
 enum class CtlKind : std::uint8_t {
-  Button,   // commit on click
-  Text,     // read-only text display
-  Caption,  // a section heading or decoration text
-  String,   // editable one-line text
-  Numeric,  // editable number (integer or decimal)
-  List,     // ring / drop-down of (label, integer value) items
-  Switch,   // two-state switch with two state texts, value 0 or 1
-  Check,    // check box, value 0 or 1
-  Color,    // colour selector, value 0xRRGGBB
-  Graph,    // chart with plots, axes and cursors
-  Table,    // grid of text cells
-  Timer,    // periodic timer, delivers Event::TimerTick
-  MenuItem  // checkable item of the scale pop-up menu
+  Button,    // commit on click
+  Text,      // read-only text display
+  Caption,   // a section heading or decoration text
+  String,    // editable one-line text
+  Numeric,   // editable number (integer or decimal)
+  List,      // ring / drop-down of (label, integer value) items
+  Switch,    // two-state switch with two state texts, value 0 or 1
+  Check,     // check box, value 0 or 1
+  Color,     // colour selector, value 0xRRGGBB
+  Graph,     // chart with plots, axes and cursors
+  Table,     // grid of text cells
+  Timer,     // periodic timer, delivers Event::TimerTick
+  MenuItem,  // checkable item of the scale pop-up menu
+  Progress   // bar of how much of a task is done, value 0 (nothing) to 1000 (all)
 };
 
 enum class Ctl : std::uint16_t {
@@ -66,6 +70,7 @@ enum class Ctl : std::uint16_t {
   MonitorDownloadSection,
   MonitorStart,
   MonitorStop,
+  MonitorProgress,
   MonitorDisplaySection,
   MonitorOffset,
   MonitorRange,
@@ -131,6 +136,7 @@ enum class Ctl : std::uint16_t {
   SetLoggerCaliSection,
   SetLoggerCaliTitle,
   SetLoggerCali,
+  SetLoggerResult,  // what the logger answered to the last setting sent
 
   // Temperature calibration.
   TempCaliSection,
@@ -144,6 +150,7 @@ enum class Ctl : std::uint16_t {
   TempCaliSet,
   TempCaliRefresh,
   TempCaliExit,
+  TempCaliResult,
 
   // Humidity calibration.
   RhCaliSection,
@@ -152,6 +159,7 @@ enum class Ctl : std::uint16_t {
   RhCaliSet,
   RhCaliRefresh,
   RhCaliExit,
+  RhCaliResult,
 
   // Data table.
   TableGrid,

@@ -362,6 +362,14 @@ bool MemoryUi::confirmPopup(std::string_view title, std::string_view text) {
   return yes;
 }
 
+SaveAnswer MemoryUi::saveChangesPopup(std::string_view title, std::string_view text) {
+  popups_.push_back({Popup::Kind::SaveChanges, std::string(title), std::string(text)});
+  if (saveAnswers_.empty()) return SaveAnswer::Cancel;
+  const SaveAnswer answer = saveAnswers_.front();
+  saveAnswers_.pop_front();
+  return answer;
+}
+
 std::optional<std::string> MemoryUi::promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) {
   popups_.push_back({Popup::Kind::Prompt, std::string(title), std::string(message)});

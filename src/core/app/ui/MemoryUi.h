@@ -86,7 +86,7 @@ class MemoryUi final : public Ui {
     bool finished = false;           // a picture printed, or a document ended
   };
   struct Popup {
-    enum class Kind { Message, Confirm, Prompt, File, Menu } kind = Kind::Message;
+    enum class Kind { Message, Confirm, Prompt, File, Menu, SaveChanges } kind = Kind::Message;
     std::string title;
     std::string text;   // a file dialog's folder; a menu's items, one a line
     bool save = false;  // a file dialog for saving
@@ -99,6 +99,8 @@ class MemoryUi final : public Ui {
   // How often a window that is not loaded was asked to show.
   int missingWindowsShown() const { return missingShown_; }
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
+  // The next question about unsaved data; without one it is cancelled.
+  void answerSaveChanges(SaveAnswer answer) { saveAnswers_.push_back(answer); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
   void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
   // The index of the context-menu item chosen next; -1 dismisses the menu.
@@ -223,6 +225,7 @@ class MemoryUi final : public Ui {
   void runPopupMenu(int top, int left) override;
   void messagePopup(std::string_view title, std::string_view text) override;
   bool confirmPopup(std::string_view title, std::string_view text) override;
+  SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
@@ -238,6 +241,8 @@ class MemoryUi final : public Ui {
   int endPrintText() override;
   std::string printDestination() const override { return printDestination_; }
   std::string printErrorText() const override { return printError_; }
+  void setRuntimeWords(const RuntimeWords& words) override { runtimeWords_ = words; }
+  const RuntimeWords& runtimeWords() const { return runtimeWords_; }
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override { quit_ = true; }
@@ -263,6 +268,7 @@ class MemoryUi final : public Ui {
   std::vector<WindowPlace> screens_{WindowPlace{0, 0, 1920, 1080}};
   std::vector<PanelId> failing_;
   std::deque<bool> confirms_;
+  std::deque<SaveAnswer> saveAnswers_;
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;
   std::deque<int> menus_;
@@ -287,6 +293,7 @@ class MemoryUi final : public Ui {
   std::string printDestination_;
   int linesPerPage_ = 60;
   std::vector<std::string> documents_;
+  RuntimeWords runtimeWords_;
   EventHandler handler_;
   std::vector<std::string> dropped_;
   bool quit_ = false;

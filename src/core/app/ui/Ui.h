@@ -80,6 +80,19 @@ inline constexpr int kPrintCancelled = 1024;
 
 // What the print dialog offers. Besides the printers it always offers a PDF file, so that
 // a desktop without a printer can still print.
+// What the run-time shows in its own words: its standard dialogs and buttons follow
+// `locale` (a language code such as "de"; "en" or empty: English), and the data-file
+// dialogs offer `dataFiles` and `allFiles`, each a label ending in its pattern such as
+// "Text files (*.txt)".
+struct RuntimeWords {
+  std::string locale;
+  std::string dataFiles = "Text files (*.txt)";
+  std::string allFiles = "All files (*)";
+};
+
+// The answers of the question about unsaved data.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 struct PrintJob {
   std::string title;    // names the job in the printer's queue
   std::string pdfPath;  // the PDF file the dialog suggests
@@ -202,6 +215,9 @@ class Ui {
   // Pop-ups, modal inside the calling callback.
   virtual void messagePopup(std::string_view title, std::string_view text) = 0;
   virtual bool confirmPopup(std::string_view title, std::string_view text) = 0;
+  // Unsaved data is about to go: Save, Discard or Cancel, the buttons in the words of the
+  // run-time's language (RuntimeWords). Closing the box is Cancel.
+  virtual SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) = 0;
   virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
   // A file dialog starting in `directory`, for data files (*.txt). `save`: the path may
@@ -243,6 +259,9 @@ class Ui {
   virtual std::string printDestination() const = 0;
   // Why the last print call failed, in words for the user.
   virtual std::string printErrorText() const = 0;
+
+  // The language of the run-time's own words, from now on (see RuntimeWords).
+  virtual void setRuntimeWords(const RuntimeWords& words) = 0;
 
   // Opens a document with the desktop's own viewer; false when that failed.
   virtual bool openDocument(std::string_view path) = 0;

@@ -449,6 +449,8 @@ int Chart::plotText(double x, double y, std::string_view text, int color, Axis y
   font.setBold(true);
   item->setFont(font);
   item->setPadding(QMargins(7, 0, 4, 2));
+  // A pale ground keeps the name readable where it crosses a data line.
+  item->setBrush(QBrush(QColor(255, 255, 255, 210)));
   item->setClipToAxisRect(true);
   item->setSelectable(false);
   item->setLayer(d_->layers.marks);

@@ -178,7 +178,13 @@ int QtUi::choosePrinter(QPrinter& printer, const PrintJob& job) {
   // Qt's own dialog would suggest the PDF file in the working folder; the folder where
   // data files are saved is where the user looks for it. Other dialogs keep their choice.
   if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) name->setText(pdfPath);
-  if (dialog.exec() != QDialog::Accepted) return kPrintCancelled;
+  const int answer = dialog.exec();
+  // The window printed from stays in front of the others, as before the dialog.
+  if (QWidget* owner = dialog.parentWidget()) {
+    owner->raise();
+    owner->activateWindow();
+  }
+  if (answer != QDialog::Accepted) return kPrintCancelled;
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
   printDestination_ = toFile ? QFileInfo(printer.outputFileName()).absoluteFilePath() : QString();
   return kPrintDone;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -93,6 +94,10 @@ PanelWindow* QtUi::window(int handle) const {
 
 QWidget* QtUi::dialogParent() const {
   if (QWidget* active = QApplication::activeWindow()) return active;
+  // Between two dialogs no window may be active: the one the user acted in is meant.
+  if (PanelWindow* acted = window(static_cast<int>(actedPanel_)); acted && acted->isVisible()) {
+    return acted;
+  }
   PanelWindow* main = window(static_cast<int>(PanelId::Monitor));
   return main && main->isVisible() ? main : nullptr;
 }
@@ -107,6 +112,7 @@ void QtUi::dispatch(const UiEvent& event) {
   if (!handler_) return;
   // A tick that falls due while a callback runs is dropped; the next one comes soon.
   if (event.event == Event::TimerTick && gate::busy()) return;
+  if (event.event != Event::TimerTick) actedPanel_ = event.panel;
   EventHandler handler = handler_;
   gate::runWhenIdle([handler, event] { handler(event); });
 }
@@ -317,6 +323,10 @@ void QtUi::setNumber(Ctl ctl, double value) {
     case CtlKind::Check:
       static_cast<QCheckBox*>(e->widget)->setChecked(value != 0.0);
       break;
+    case CtlKind::Progress:
+      static_cast<QProgressBar*>(e->widget)->setValue(
+          static_cast<int>(std::clamp(value, 0.0, static_cast<double>(kProgressAll))));
+      break;
     case CtlKind::Color:
       static_cast<ColorButton*>(e->widget)->setRgb(
           static_cast<int>(std::clamp(value, 0.0, 16777215.0)));
@@ -344,6 +354,8 @@ double QtUi::number(Ctl ctl) const {
       return static_cast<QCheckBox*>(e->widget)->isChecked() ? 1.0 : 0.0;
     case CtlKind::Color:
       return static_cast<ColorButton*>(e->widget)->rgb();
+    case CtlKind::Progress:
+      return static_cast<QProgressBar*>(e->widget)->value();
     case CtlKind::Text:
     case CtlKind::String: {
       bool ok = false;

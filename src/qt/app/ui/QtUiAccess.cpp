@@ -18,6 +18,7 @@ namespace {
 // Controls without words of their own, and the control whose words name them.
 constexpr auto kNamedBy = std::to_array<std::pair<Ctl, Ctl>>({
     {Ctl::MonitorId, Ctl::MonitorIdCaption},
+    {Ctl::MonitorProgress, Ctl::MonitorDownloadSection},
     {Ctl::SetLoggerRateMin, Ctl::SetLoggerRateHour},
     {Ctl::SetLoggerRateSec, Ctl::SetLoggerRateHour},
     {Ctl::SetLoggerSleep, Ctl::SetLoggerSleepSection},

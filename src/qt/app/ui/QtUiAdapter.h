@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QTranslator>
 #include <array>
 #include <functional>
 #include <memory>
@@ -130,6 +131,7 @@ class QtUi final : public Ui {
   void runPopupMenu(int top, int left) override;
   void messagePopup(std::string_view title, std::string_view text) override;
   bool confirmPopup(std::string_view title, std::string_view text) override;
+  SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
   std::optional<SaveChoice> saveAsPopup(std::string_view directory, std::string_view title,
@@ -145,6 +147,7 @@ class QtUi final : public Ui {
   int endPrintText() override;
   std::string printDestination() const override;
   std::string printErrorText() const override;
+  void setRuntimeWords(const RuntimeWords& words) override;
   bool openDocument(std::string_view path) override;
   int run() override;
   void quit() override;
@@ -220,6 +223,11 @@ class QtUi final : public Ui {
   QString printFile_;
   QString printError_;
   QString printDestination_;  // of the last job the dialog let through; empty: a printer
+  RuntimeWords runtimeWords_;
+  // The window of the user's last action, which dialogs belong to.
+  PanelId actedPanel_ = PanelId::Monitor;
+  // Qt's own words in the user's language; removed from the application as it goes.
+  std::unique_ptr<QTranslator> translator_;
 };
 
 }  // namespace quilm::qt

@@ -4,7 +4,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -47,6 +49,22 @@ bool QtUi::confirmPopup(std::string_view title, std::string_view text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+SaveAnswer QtUi::saveChangesPopup(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::Warning, qs(title), qs(text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveAnswer::Discard;
+    default:
+      return SaveAnswer::Cancel;
+  }
+}
+
 std::optional<std::string> QtUi::promptPopup(std::string_view title, std::string_view message,
                                              int maxLength) {
   QInputDialog dialog(dialogParent());
@@ -66,8 +84,9 @@ std::optional<std::string> QtUi::promptPopup(std::string_view title, std::string
 
 std::optional<std::string> QtUi::fileSelectPopup(std::string_view directory, std::string_view title,
                                                  bool save) {
-  QFileDialog dialog(dialogParent(), qs(title), qs(directory),
-                     QStringLiteral("Text files (*.txt);;All files (*)"));
+  QFileDialog dialog(
+      dialogParent(), qs(title), qs(directory),
+      qs(runtimeWords_.dataFiles) + QStringLiteral(";;") + qs(runtimeWords_.allFiles));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -127,6 +146,19 @@ void QtUi::setTimerPeriod(int milliseconds) {
     e->timer->start(timerPeriod_);
   } else {
     e->timer->stop();
+  }
+}
+
+void QtUi::setRuntimeWords(const RuntimeWords& words) {
+  runtimeWords_ = words;
+  translator_.reset();  // removes itself from the application
+  const QString locale = qs(words.locale);
+  if (locale.isEmpty() || locale.startsWith(QStringLiteral("en"))) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator.get())) {
+    translator_ = std::move(translator);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -142,11 +143,20 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !inside(index.row(), index.column())) return {};
   const auto c = static_cast<std::size_t>(index.column());
   const auto r = static_cast<std::size_t>(index.row());
+  // A cell given a colour of its own is marked; colour alone would not tell every reader,
+  // so it is also bold and starts with a sign.
+  const bool marked = (colors_[c][r] & 0xFFFFFF) != 0 && !cells_[c][r].isEmpty();
   switch (role) {
     case Qt::DisplayRole:
-      return cells_[c][r];
+      return marked ? QStringLiteral("\u25C6 ") + cells_[c][r] : cells_[c][r];
     case Qt::ForegroundRole:
       return rgbColor(colors_[c][r]);
+    case Qt::FontRole: {
+      if (!marked) return {};
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     default:
@@ -210,7 +220,7 @@ void GridModel::setColor(int row, int column, int rgb) {
   if (stored == rgb) return;
   stored = rgb;
   const QModelIndex at = index(row, column);
-  emit dataChanged(at, at, {Qt::ForegroundRole});
+  emit dataChanged(at, at, {Qt::ForegroundRole, Qt::FontRole, Qt::DisplayRole});
 }
 
 int GridModel::color(int row, int column) const {
@@ -241,7 +251,7 @@ void GridModel::setBlock(int firstColumn, int columns, int rows,
   }
   QList<int> roles;
   if (!texts.empty()) roles.append(Qt::DisplayRole);
-  if (!colors.empty()) roles.append(Qt::ForegroundRole);
+  if (!colors.empty()) roles << Qt::ForegroundRole << Qt::FontRole << Qt::DisplayRole;
   if (!roles.isEmpty()) emit dataChanged(index(0, first), index(lastRow, last), roles);
 }
 

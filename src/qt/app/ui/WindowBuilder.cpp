@@ -80,6 +80,14 @@ QLabel* WindowBuilder::captionText(Ctl ctl, const char* text) {
   return w;
 }
 
+QProgressBar* WindowBuilder::progress(Ctl ctl) {
+  auto* w = new QProgressBar(window_);
+  w->setRange(0, kProgressAll);
+  w->setValue(0);
+  add(ctl, CtlKind::Progress, w, nullptr);
+  return w;
+}
+
 QGroupBox* WindowBuilder::section(Ctl ctl, const char* title) {
   auto* w = new QGroupBox(QString::fromUtf8(title), window_);
   add(ctl, CtlKind::Caption, w, nullptr);

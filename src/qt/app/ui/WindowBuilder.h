@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 #include <QTableView>
@@ -70,6 +71,7 @@ class WindowBuilder {
   QPushButton* button(Ctl ctl, const char* text);
   QLabel* text(Ctl ctl, const char* label, bool boxed);
   QLabel* captionText(Ctl ctl, const char* text);
+  QProgressBar* progress(Ctl ctl);
   QGroupBox* section(Ctl ctl, const char* title);
   QLineEdit* string(Ctl ctl, const char* label, int maxLength);
   QDoubleSpinBox* numeric(Ctl ctl, const char* label, int decimals, double minimum, double maximum,

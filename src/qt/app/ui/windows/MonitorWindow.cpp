@@ -112,14 +112,17 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   side->addWidget(clock);
 
   QGroupBox* download = b.section(Ctl::MonitorDownloadSection, "Download");
-  auto* downloadRow = new QHBoxLayout(download);
+  auto* downloadColumn = new QVBoxLayout(download);
+  auto* downloadRow = new QHBoxLayout;
   downloadRow->addWidget(b.button(Ctl::MonitorStart, "Start"));
   downloadRow->addWidget(b.button(Ctl::MonitorStop, "Stop"));
+  downloadColumn->addLayout(downloadRow);
+  downloadColumn->addWidget(b.progress(Ctl::MonitorProgress));
   side->addWidget(download);
 
   QGroupBox* display = b.section(Ctl::MonitorDisplaySection, "Display");
   auto* displayForm = new QFormLayout(display);
-  b.numeric(Ctl::MonitorOffset, "Offset", 0, 0, 7500, 0, 100);
+  b.numeric(Ctl::MonitorOffset, "Offset", 0, 1, 7501, 1, 100);
   b.list(Ctl::MonitorRange, "Range",
          {{"100", 100}, {"250", 250}, {"500", 500}, {"1000", 1000}, {"2000", 2000}, {"4000", 4000}},
          4);

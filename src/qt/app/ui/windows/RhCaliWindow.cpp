@@ -11,7 +11,7 @@
 namespace quilm::qt {
 
 void buildRhCaliWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(400, 170);
+  w->resize(420, 200);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   QGroupBox* box = b.section(Ctl::RhCaliSection, "Humidity calibration");
@@ -22,6 +22,7 @@ void buildRhCaliWindow(WindowBuilder& b, QWidget* w) {
   b.row(form, Ctl::RhCaliSpan);
   root->addWidget(box);
   root->addStretch(1);
+  root->addWidget(b.text(Ctl::RhCaliResult, nullptr, true));
   root->addLayout(
       buttonRow({b.button(Ctl::RhCaliSet, "Set"), b.button(Ctl::RhCaliRefresh, "Recall"),
                  b.button(Ctl::RhCaliExit, "Exit")}));

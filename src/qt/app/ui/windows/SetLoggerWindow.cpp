@@ -94,7 +94,10 @@ void buildSetLoggerWindow(WindowBuilder& b, QWidget* w) {
   right->addWidget(cali);
   right->addStretch(1);
 
-  root->addLayout(buttonRow({b.button(Ctl::SetLoggerExit, "Exit")}));
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(b.text(Ctl::SetLoggerResult, nullptr, true), 1);
+  bottom->addWidget(b.button(Ctl::SetLoggerExit, "Exit"));
+  root->addLayout(bottom);
   b.escapeLike(Ctl::SetLoggerExit);
 }
 

@@ -16,7 +16,7 @@
 namespace quilm::qt {
 
 void buildTempCaliWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(460, 270);
+  w->resize(460, 300);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 10);
   QGroupBox* box = b.section(Ctl::TempCaliSection, "Temperature calibration");
@@ -39,6 +39,7 @@ void buildTempCaliWindow(WindowBuilder& b, QWidget* w) {
   grid->addWidget(note, r, 0, 1, 2);
   root->addWidget(box);
   root->addStretch(1);
+  root->addWidget(b.text(Ctl::TempCaliResult, nullptr, true));
   root->addLayout(
       buttonRow({b.button(Ctl::TempCaliSet, "Set"), b.button(Ctl::TempCaliRefresh, "Recall"),
                  b.button(Ctl::TempCaliExit, "Exit")}));
