@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/files/DataFiles.h"
+#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "qt/archive/SqlArchive.h"
 

@@ -53,7 +53,9 @@ enum class Later { BIdentifies, BReportsStatus, BFileIntoGroup };
 class RecordsOwnDescription : public testing::LinkFixture {
  protected:
   RecordsOwnDescription() {
-    dir_ = fs::path(::testing::TempDir()) / "quilm-own-description";
+    dir_ = fs::path(::testing::TempDir()) /
+           ("quilm-own-description-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     app.win.idTable = ui.loadPanel(PanelId::Table);

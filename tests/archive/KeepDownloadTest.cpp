@@ -61,10 +61,8 @@ class KeepDownload : public testing::LinkFixture {
     app.dev.eSampleRate = 60;
     app.dev.eSampleTime = 1000;
     app.dev.eLength = 4;  // two records of two values
-    ValPtrInit(app.store, 4);
-    clearLoggedData(app.store);
-    app.store.loggedLength = 0;
     app.link.fDownloadNow = 1;
+    beginDownload(app);  // as the download request goes out
   }
   ~KeepDownload() override { fs::remove_all(spool_); }
 

@@ -16,13 +16,13 @@ TEST(TimeBounds, TextBecomesTheCounterOfItsFirstOrLastSecond) {
     const char* expected;  // as the spreadsheet writes the counter; nullptr: refused
   };
   const Case cases[] = {
-      {"2026-03-31", Bound::Start, "2026-03-31 00:00:00"},
-      {"2026-03-31", Bound::End, "2026-03-31 23:59:59"},
-      {"2026-03-31 12:30", Bound::Start, "2026-03-31 12:30:00"},
-      {"2026-03-31T12:30", Bound::End, "2026-03-31 12:30:59"},
-      {"2026-03-31 12:30:15", Bound::End, "2026-03-31 12:30:15"},
-      {"2000-01-01", Bound::Start, "2000-01-01 00:00:00"},
-      {"2024-02-29", Bound::Start, "2024-02-29 00:00:00"},
+      {"2026-03-31", Bound::Start, "2026-03-31T00:00:00"},
+      {"2026-03-31", Bound::End, "2026-03-31T23:59:59"},
+      {"2026-03-31 12:30", Bound::Start, "2026-03-31T12:30:00"},
+      {"2026-03-31T12:30", Bound::End, "2026-03-31T12:30:59"},
+      {"2026-03-31 12:30:15", Bound::End, "2026-03-31T12:30:15"},
+      {"2000-01-01", Bound::Start, "2000-01-01T00:00:00"},
+      {"2024-02-29", Bound::Start, "2024-02-29T00:00:00"},
       {"2023-02-29", Bound::Start, nullptr},
       {"1999-12-31", Bound::Start, nullptr},
       {"2026-13-01", Bound::Start, nullptr},

@@ -78,7 +78,7 @@ TEST_F(Download, AWholeDownloadEndsWithoutADamageMessageAndANewOneForgetsTheCoun
 // known the time left.
 TEST_F(Download, ProgressCountsOutOfTheReportedTotalWithABarAndTheTimeLeft) {
   app.tx.wPoints = "records";
-  app.dev.eLength = 3 * 1000;  // 1000 records of three values
+  app.download.loggerValues = 3 * 1000;  // 1000 records of three values
   app.link.tickMs = 100;
   app.link.downloadTicks = 7;  // identification and status went first
   parse("d 235 240 500");
@@ -99,7 +99,7 @@ TEST_F(Download, ProgressCountsOutOfTheReportedTotalWithABarAndTheTimeLeft) {
   EXPECT_TRUE(message().starts_with("202 von 1000 records, Restzeit: ")) << message();
 
   // A count the logger did not report gives the count alone.
-  app.dev.eLength = 0;
+  app.download.loggerValues = 0;
   parse("d 235 240 500");
   EXPECT_EQ(message(), "203 records");
 }
@@ -107,7 +107,7 @@ TEST_F(Download, ProgressCountsOutOfTheReportedTotalWithABarAndTheTimeLeft) {
 TEST_F(Download, ProgressTellsLongWaitsInMinutesAndHours) {
   app.tx.wPoints = "records";
   app.link.tickMs = 100;
-  app.dev.eLength = 3 * 5333;
+  app.download.loggerValues = 3 * 5333;
   parse("d 235 240 500");
   app.link.downloadTicks += 150;  // 10 more records in 15 s: the 5322 left take 2 h 13 min 3 s
   for (int i = 0; i < 10; ++i)

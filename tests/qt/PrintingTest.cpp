@@ -218,7 +218,7 @@ TEST_F(Printing, ReportPrintsTheTitlesAndTheChosenRecords) {
     app.download.loggerValues = 777;  // values the logger reported: not the records
     app.download.interval = 60;
     // Records without an identifier came from a file, which names them.
-    app.download.file = c.id.empty() ? longPath : "";
+    app.download.file = std::string_view(c.id).empty() ? longPath : "";
     prompts.emplace_back(c.answer);
     press(PanelId::Table, Ctl::TablePrint);
 

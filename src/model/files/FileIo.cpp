@@ -205,4 +205,16 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes,
   return "";
 }
 
+std::string readFailureReason(int why) {
+  switch (why) {
+    case kReadNotRegular:
+      return "not a regular file (a device, a pipe or a socket)";
+    case kReadTooLarge:
+      return "larger than " + std::to_string(kFileReadLimit >> 20) +
+             " MiB, too large for a data file";
+    default:
+      return systemReason(why);
+  }
+}
+
 }  // namespace quilm

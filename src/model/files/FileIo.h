@@ -22,6 +22,9 @@ int readWholeFile(const std::string& path, std::string& bytes, std::size_t limit
 
 // The words of the C library for an errno value.
 std::string systemReason(int error);
+// Why readWholeFile() failed, in the command line's words (the windows use the language
+// file's).
+std::string readFailureReason(int why);
 
 // Whether a file that is there may be replaced although it is write-protected.
 enum class WriteProtected { Refuse, Replace };

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/app/App.h"
+#include "model/files/FileIo.h"
 #include "core/files/DataFiles.h"
 #include "model/device/Catalogue.h"
 
@@ -26,8 +27,8 @@ ImportOutcome importDataFile(Archive& archive, const std::string& path, int date
   ImportOutcome failed;
   failed.fileFault = true;
   std::string bytes;
-  if (const std::string why = readWholeFile(path, bytes); !why.empty()) {
-    failed.kept.error = why;
+  if (const int why = readWholeFile(path, bytes); why != 0) {
+    failed.kept.error = readFailureReason(why);
     return failed;
   }
   const datafile::DataFileRead read = datafile::readDataFile(bytes, dateOrder, {});

@@ -11,6 +11,7 @@
 #include "core/files/Export.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
+#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "qt/archive/ArchiveStartup.h"
 

@@ -86,18 +86,6 @@ spreadsheet::Dialect dialectOf(const CommandLine& line) {
   return spreadsheet::dialectForDecimalSeparator(point.isEmpty() ? '.' : point.at(0).toLatin1());
 }
 
-// Why the input file could not be read, as the open command's box says it.
-std::string readFailureWords(int why) {
-  switch (why) {
-    case kReadNotRegular:
-      return "not a regular file (a device, a pipe or a socket)";
-    case kReadTooLarge:
-      return "larger than " + std::to_string(kFileReadLimit >> 20) +
-             " MiB, too large for a data file";
-    default:
-      return systemReason(why);
-  }
-}
 
 // The program as the windows run it, on a user interface in memory.
 class Session {
@@ -402,7 +390,7 @@ int runConvert(const CommandLine& line, Session& session) {
   App& app = session.app();
   std::string bytes;
   if (const int why = readWholeFile(line.input, bytes); why != 0) {
-    say("cannot read " + line.input + ": " + readFailureWords(why));
+    say("cannot read " + line.input + ": " + readFailureReason(why));
     return kExitNotRead;
   }
   // A date order given is the one the user knows the file to have: no other is tried.
