@@ -310,10 +310,28 @@ TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
   };
   for (const Document doc : {Document{"help", help}, Document{"manual", man}}) {
     SCOPED_TRACE(doc.name);
-    for (const char* word : {"download", "info", "convert", "--port", "--baud", "--out",
-                             "--keep-partial", "--dialect", "comma", "semicolon", "--date-order",
-                             "ymd", "dmy", "mdy", "--lenient", "--paths", "--help", "--version", "archive list",
-                             "archive export LOGGER", "archive import FILE", "archive verify"}) {
+    for (const char* word : {"download",
+                             "info",
+                             "convert",
+                             "--port",
+                             "--baud",
+                             "--out",
+                             "--keep-partial",
+                             "--dialect",
+                             "comma",
+                             "semicolon",
+                             "--date-order",
+                             "ymd",
+                             "dmy",
+                             "mdy",
+                             "--lenient",
+                             "--paths",
+                             "--help",
+                             "--version",
+                             "archive list",
+                             "archive export LOGGER",
+                             "archive import FILE",
+                             "archive verify"}) {
       EXPECT_NE(doc.text.find(word), std::string::npos) << word;
     }
   }

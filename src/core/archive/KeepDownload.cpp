@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/app/App.h"
-#include "model/files/FileIo.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
+#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 
 namespace quilm {

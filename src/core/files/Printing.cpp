@@ -142,8 +142,7 @@ void reportAll(App& app) {
   }
 
   const std::string jobTitle =
-      "Quilm report " +
-      (fromFile ? std::string(fileStem(rec.file)) : "ID=" + rec.id);
+      "Quilm report " + (fromFile ? std::string(fileStem(rec.file)) : "ID=" + rec.id);
   const int opened =
       app.ui.beginPrintText(PrintJob{jobTitle, pdfPathFor(app, jobTitle)}, widestLine);
   if (opened == kPrintCancelled) return;

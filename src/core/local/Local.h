@@ -73,9 +73,9 @@ struct Texts {
   std::string wPortNotSaved;
   // What opening a data file refused or left out; the file part has English texts while
   // these are empty. The counts precede the last four.
-  std::string wFileIndexRefused;   // followed by the first word of the file
-  std::string wFilePastCapacity;   // record lines that did not fit into memory
-  std::string wFileUndated;        // records whose dates do not match the date order
+  std::string wFileIndexRefused;    // followed by the first word of the file
+  std::string wFilePastCapacity;    // record lines that did not fit into memory
+  std::string wFileUndated;         // records whose dates do not match the date order
   std::string wFileOtherDateOrder;  // followed by the order the dates were read in ("Y-M-D")
   // Printing: the words of "Page 2 of 5" at the foot of a report's pages, and what became
   // of a print job (the PDF file's path follows the second).

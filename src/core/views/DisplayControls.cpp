@@ -77,7 +77,8 @@ void updatePanelMonitor(App& app) {
   ChartState& chart = app.chart;
   chart.leftYScalMode = kScaleAll;
   chart.fLeftYScalEnable = catalogueRow(index).scaleMenu ? 1 : 0;
-  for (const Ctl item : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2}) ui.setMenuChecked(item, false);
+  for (const Ctl item : {Ctl::MenuScaleTemp, Ctl::MenuScaleTemp2})
+    ui.setMenuChecked(item, false);
   ui.setMenuChecked(Ctl::MenuScaleAll, true);
   // The extremes scale the chart to one channel; they are those of these records.
   chart.lpMaxVal.fill(-10000.0F);

@@ -19,13 +19,13 @@ namespace quilm {
 
 struct Recording {
   RecordStore store;
-  int index = 1;                // catalogue index of the model that recorded it
-  char unit = 'C';              // temperature unit of the values: 'C' or 'F'
-  std::int32_t interval = 0;    // seconds between records
-  std::uint32_t startTime = 0;  // logger counter of the first record
-  std::string id;               // logger identifier
+  int index = 1;                  // catalogue index of the model that recorded it
+  char unit = 'C';                // temperature unit of the values: 'C' or 'F'
+  std::int32_t interval = 0;      // seconds between records
+  std::uint32_t startTime = 0;    // logger counter of the first record
+  std::string id;                 // logger identifier
   std::int32_t loggerValues = 0;  // values the logger held when it was downloaded
-  std::string file;  // the data file the records were read from; empty for a download
+  std::string file;               // the data file the records were read from; empty for a download
 };
 
 // A download begins: the recording takes the identified logger's description, divides its

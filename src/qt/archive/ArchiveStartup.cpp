@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "core/app/App.h"
-#include "model/files/FileIo.h"
 #include "core/files/DataFiles.h"
 #include "model/device/Catalogue.h"
+#include "model/files/FileIo.h"
 
 namespace quilm {
 

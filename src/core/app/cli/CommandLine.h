@@ -36,11 +36,11 @@ enum class ArchiveAction {
 // Process exit codes; scripts test them, so they never change meaning.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadArguments = 2;
-inline constexpr int kExitNoLogger = 3;       // the port opened, no logger answered
-inline constexpr int kExitIncomplete = 4;     // fewer records than the logger holds
-inline constexpr int kExitNotWritten = 5;     // the output file could not be written
-inline constexpr int kExitPortNotOpened = 6;  // the port could not be opened
-inline constexpr int kExitNotRead = 7;        // the input file could not be read
+inline constexpr int kExitNoLogger = 3;         // the port opened, no logger answered
+inline constexpr int kExitIncomplete = 4;       // fewer records than the logger holds
+inline constexpr int kExitNotWritten = 5;       // the output file could not be written
+inline constexpr int kExitPortNotOpened = 6;    // the port could not be opened
+inline constexpr int kExitNotRead = 7;          // the input file could not be read
 inline constexpr int kExitRecordsDoubtful = 8;  // convert: records undated or left out
 // The input file ends without a line end and may be cut off; what it holds was written.
 inline constexpr int kExitInputCut = 9;

@@ -86,7 +86,6 @@ spreadsheet::Dialect dialectOf(const CommandLine& line) {
   return spreadsheet::dialectForDecimalSeparator(point.isEmpty() ? '.' : point.at(0).toLatin1());
 }
 
-
 // The program as the windows run it, on a user interface in memory.
 class Session {
  public:
@@ -97,7 +96,8 @@ class Session {
     ui_.failLoading(PanelId::Setting);
     Windows& win = app_.win;
     for (const auto& [panel, handle] : kWindowHandles) {
-      if (panel != PanelId::Setting && panel != PanelId::MenuBar) win.*handle = ui_.loadPanel(panel);
+      if (panel != PanelId::Setting && panel != PanelId::MenuBar)
+        win.*handle = ui_.loadPanel(panel);
     }
     const IniReadOnce readOnce;  // the steps below look into Quilm.ini several times
     lpInit(app_);
