@@ -6,14 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "SimLogger.h"
 #include "core/app/Callbacks.h"
-#include "link/LinkFixture.h"
 #include "model/views/TablePage.h"
+#include "support/DownloadAndFileSteps.h"
 
 namespace quilm {
 namespace {
@@ -50,7 +48,7 @@ sim::Options loggerB() {
 enum class Source { Download, File };
 enum class Later { BIdentifies, BReportsStatus, BFileIntoGroup };
 
-class RecordsOwnDescription : public testing::LinkFixture {
+class RecordsOwnDescription : public testing::DownloadAndFileSteps {
  protected:
   RecordsOwnDescription() {
     dir_ = fs::path(::testing::TempDir()) /
@@ -97,35 +95,10 @@ class RecordsOwnDescription : public testing::LinkFixture {
       parse(line);
   }
 
-  // The whole path of a download after Start: identification and status, the request,
-  // the records, the end.
-  void download(const sim::Options& o) {
-    identify(o, true);
-    sim::Logger logger(o);
-    app.link.fDownloadNow = 1;
-    beginDownload(app);
-    logger.command("D");
-    while (const auto line = logger.nextRecordLine())
-      parse(*line);
-    app.link.fDownloadNow = 0;
-    updateAllPoint(app);
-  }
-
-  void save(const std::string& file) {
-    ui.answerFile(file);
-    ui.fire(Ctl::MonitorSave, Event::Commit);
-  }
-  void open(const std::string& file) {
+  // Opens `file` in place of records the user no longer needs.
+  void openInstead(const std::string& file) {
     app.link.gFlag = static_cast<std::uint8_t>(app.link.gFlag & ~kFlagUnsaved);
-    ui.answerFile(file);
-    ui.fire(Ctl::MonitorRetrieve, Event::Commit);
-  }
-
-  static std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    open(file);
   }
 
   // Records of A in memory, from a download or from a file of A.
@@ -133,7 +106,7 @@ class RecordsOwnDescription : public testing::LinkFixture {
     download(loggerA());
     if (source == Source::File) {
       save(path("a.txt"));
-      open(path("a.txt"));
+      openInstead(path("a.txt"));
     }
   }
 
@@ -232,7 +205,7 @@ TEST_F(RecordsOwnDescription, OpeningAFileLeavesTheLoggersIdentifier) {
   save(path("b.txt"));
   identify(loggerA(), true);
   ASSERT_EQ(app.dev.eId, "LOGA");
-  open(path("b.txt"));
+  openInstead(path("b.txt"));
   EXPECT_EQ(app.download.id, "LOGB");
   EXPECT_EQ(app.download.file, path("b.txt"));
   EXPECT_EQ(app.dev.eId, "LOGA");

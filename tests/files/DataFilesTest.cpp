@@ -20,8 +20,8 @@
 #include "SimLogger.h"
 #include "core/app/Callbacks.h"
 #include "core/views/DisplayControls.h"
-#include "link/LinkFixture.h"
 #include "model/clock/Clock.h"
+#include "support/DownloadAndFileSteps.h"
 
 namespace quilm {
 namespace {
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // 2024-06-15 12:30:00: the simulated logger's recordings end here.
 const FixedClock kJune2024({2024, 6, 15, 12, 30, 0});
 
-class DataFiles : public testing::LinkFixture {
+class DataFiles : public testing::DownloadAndFileSteps {
  protected:
   DataFiles() {
     dir_ = fs::path(::testing::TempDir()) /
@@ -70,38 +70,6 @@ class DataFiles : public testing::LinkFixture {
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  // Downloads the simulated logger's recording through the reply parser, as the link
-  // would, and ends the download.
-  void download(const sim::Options& options) {
-    sim::Logger logger(options);
-    for (const std::string& line : logger.command("I"))
-      parse(line);
-    for (const std::string& line : logger.command("M"))
-      parse(line);
-    app.link.fDownloadNow = 1;
-    beginDownload(app);  // as the download request goes out
-    logger.command("D");
-    while (const auto line = logger.nextRecordLine())
-      parse(*line);
-    app.link.fDownloadNow = 0;
-    updateAllPoint(app);
-  }
-
-  void save(const std::string& file) {
-    ui.answerFile(file);
-    ui.fire(Ctl::MonitorSave, Event::Commit);
-  }
-  void open(const std::string& file) {
-    ui.answerFile(file);
-    ui.fire(Ctl::MonitorRetrieve, Event::Commit);
-  }
-
-  static std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
   static void write(const std::string& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
   }
