@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "model/archive/TimeBounds.h"
 #include "model/clock/Clock.h"
@@ -91,18 +93,23 @@ std::optional<ArchiveAction> archiveActionOf(std::string_view word) {
   return std::nullopt;
 }
 
+// "--name=value" as the option's name and its attached value; any other word as itself.
+std::pair<std::string_view, std::optional<std::string_view>> splitOption(std::string_view word) {
+  if (word.starts_with("--")) {
+    if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
+      return {word.substr(0, eq), word.substr(eq + 1)};
+    }
+  }
+  return {word, std::nullopt};
+}
+
 // The words after "archive ACTION": the export's logger and span, the import's files.
 CommandLine parseArchiveWords(CommandLine line, std::span<const std::string_view> words) {
   const ArchiveAction action = line.archiveAction;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string_view word = words[i];
-    std::optional<std::string_view> attached;
-    if (word.starts_with("--")) {
-      if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
-        attached = word.substr(eq + 1);
-        word = word.substr(0, eq);
-      }
-    }
+    const auto split = splitOption(words[i]);
+    const std::string_view word = split.first;
+    const std::optional<std::string_view> attached = split.second;
     const auto value = [&]() -> std::optional<std::string_view> {
       if (attached) return attached;
       if (i + 1 >= words.size()) return std::nullopt;
@@ -214,14 +221,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
 
   bool portGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string_view word = args[i];
-    std::optional<std::string_view> attached;
-    if (word.starts_with("--")) {
-      if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
-        attached = word.substr(eq + 1);
-        word = word.substr(0, eq);
-      }
-    }
+    const auto split = splitOption(args[i]);
+    const std::string_view word = split.first;
+    const std::optional<std::string_view> attached = split.second;
     // The value of an option: after "=" or the next word.
     const auto value = [&](std::string_view option) -> std::optional<std::string_view> {
       if (attached) return attached;
