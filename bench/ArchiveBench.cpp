@@ -18,9 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "core/archive/Archive.h"
 #include "core/files/DataFiles.h"
+#include "model/archive/KeptRecords.h"
+#include "model/device/RecordStore.h"
+#include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
+#include "model/link/Reply.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {

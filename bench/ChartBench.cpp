@@ -20,8 +20,13 @@
 #include "BenchRunner.h"
 #include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
+#include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
+#include "model/clock/PcClock.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

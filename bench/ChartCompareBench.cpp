@@ -19,6 +19,7 @@
 
 #include <qcustomplot.h>
 
+#include "core/app/ui/Ui.h"
 #include "qt/app/ui/QtChart.h"
 
 namespace quilm {

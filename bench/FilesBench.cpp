@@ -18,7 +18,12 @@
 #include <qcustomplot.h>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

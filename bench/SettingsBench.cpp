@@ -14,6 +14,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

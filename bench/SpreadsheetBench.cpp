@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/device/Catalogue.h"
+#include "model/files/DataFileFormat.h"
 #include "model/files/SpreadsheetFormat.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
 #include "core/views/Table.h"
+#include "model/clock/PcClock.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

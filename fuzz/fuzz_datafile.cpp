@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 
 namespace {

@@ -14,8 +14,11 @@
 #include "core/app/Scheduler.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
 #include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"
 

@@ -12,6 +12,7 @@
 #include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"

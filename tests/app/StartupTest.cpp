@@ -11,7 +11,11 @@
 #include "core/app/PanelState.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/config/LoggerSetup.h"
+#include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 
 namespace quilm {

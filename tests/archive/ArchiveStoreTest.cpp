@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "core/archive/Archive.h"
+#include "model/archive/KeptRecords.h"
 #include "model/clock/Clock.h"
+#include "model/device/RecordStore.h"
+#include "model/files/DataFileFormat.h"
+#include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/archive/SqlArchive.h"
 

@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/app/LinkState.h"
+#include "core/app/MainWindow.h"
 #include "core/app/Startup.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/archive/Archive.h"
 #include "core/archive/KeepDownload.h"
+#include "core/device/Download.h"
 #include "link/LinkFixture.h"
+#include "model/archive/KeptRecords.h"
+#include "model/device/RecordStore.h"
+#include "model/link/Reply.h"
 
 namespace quilm {
 namespace {

@@ -1,6 +1,8 @@
 // How downloads fold into a logger's history: values kept exactly, overlaps kept once,
 // conflicts kept apart, gaps found.
 #include "model/archive/KeptRecords.h"
+#include "model/device/RecordStore.h"
+#include "model/files/DataFileFormat.h"
 
 #include <gtest/gtest.h>
 

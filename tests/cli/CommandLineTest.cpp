@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/archive/Archive.h"
 #include "model/clock/Clock.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm::cli {
 namespace {

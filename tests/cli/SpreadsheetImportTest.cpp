@@ -24,6 +24,7 @@
 
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/SpreadsheetFormat.h"
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/app/WindowHandles.h"
 #include "model/clock/Clock.h"
 #include "model/clock/PcClock.h"
 
@@ -192,6 +193,7 @@ TEST(Clock, FormattingCounters) {
 // Texts written for a counter parse back to the same counter, in every date order.
 TEST(Clock, CounterTextsRoundTrip) {
   constexpr std::uint32_t kLastOf2099 = 3155759999U;
+  static_assert(kLastDatedCounter == kLastOf2099);
   for (int order : kOrders) {
     for (std::uint64_t c = 0; c <= kLastOf2099; c += 999983) {  // prime stride: all times of day
       const auto counter = static_cast<std::uint32_t>(c);

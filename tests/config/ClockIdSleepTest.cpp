@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
+#include "core/app/LinkState.h"
+#include "core/app/ui/Ui.h"
 #include "core/config/LoggerSetup.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm {
 namespace {

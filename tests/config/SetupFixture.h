@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
+#include "core/app/LinkState.h"
+#include "core/app/Paths.h"
+#include "core/app/ui/Ui.h"
+#include "core/link/serial/Serial.h"
 #include "link/LinkFixture.h"
 
 namespace quilm::testing {

@@ -6,8 +6,15 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/config/SetupChecks.h"
+#include "core/device/DeviceMode.h"
+#include "core/device/Download.h"
+#include "core/files/DataFiles.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/views/Chart.h"
 #include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 

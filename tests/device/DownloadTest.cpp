@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/LinkState.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
 #include "link/LinkFixture.h"
+#include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm {
 namespace {

@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/app/LinkState.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
+#include "core/link/serial/Serial.h"
+#include "core/views/Chart.h"
+#include "model/device/RecordStore.h"
 #include "support/AppFixture.h"
 
 namespace quilm {

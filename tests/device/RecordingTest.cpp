@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm {
 namespace {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/app/LinkState.h"
+#include "core/app/ui/Controls.h"
 #include "e2e/EndToEndFixture.h"
 
 namespace quilm {

@@ -27,6 +27,8 @@
 #include "Simulator.h"
 #include "core/app/App.h"
 #include "core/app/Startup.h"
+#include "core/app/ui/Ui.h"
+#include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "qt/app/ui/QtUi.h"

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "core/app/LinkState.h"
+#include "core/app/ui/Controls.h"
+#include "core/files/DataFiles.h"
 #include "e2e/EndToEndFixture.h"
 #include "model/clock/Clock.h"
 

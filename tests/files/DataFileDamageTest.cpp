@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "files/DataFileLines.h"
+#include "model/clock/Clock.h"
+#include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 
 namespace quilm::datafile {

@@ -404,6 +404,23 @@ TEST(DataFileReader, UndatedRecordsFollowTheRecordBeforeByTheInterval) {
   }
 }
 
+// A damaged header can give an interval of decades: the times invented for undated records
+// stop at the last one a file can name, so that what is saved opens again with its dates.
+TEST(DataFileReader, InventedTimesStayWithinTheDatesAFileCanHold) {
+  auto lines = headLines();
+  lines[3] = "Sample_Rate= 997727923";
+  const std::string undated = "  13-45-2024 10:00:00  1.0  2.0 ";
+  const DataFileRead read = readYmd(fileOf(withRecords(lines, std::vector(6, undated))));
+  ASSERT_EQ(read.records.size(), 6U);
+  EXPECT_EQ(read.undatedRecords, 6U);
+  EXPECT_EQ(read.records.back().rtc, kLastDatedCounter);
+
+  const DataFileRead again =
+      readYmd(writeDataFile(read.header, read.records, kOrderYearMonthDay, "today"));
+  EXPECT_EQ(again.undatedRecords, 0U);
+  EXPECT_EQ(again.records, read.records);
+}
+
 TEST(DataFileReader, CutsOverLongLinesAndWordsAtTheReadersLimits) {
   struct Case {
     std::string line;

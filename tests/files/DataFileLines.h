@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/clock/Clock.h"
+#include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 
 namespace quilm::datafile {

@@ -19,8 +19,18 @@
 
 #include "SimLogger.h"
 #include "core/app/Callbacks.h"
+#include "core/app/LinkState.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/local/Local.h"
 #include "core/views/DisplayControls.h"
 #include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
+#include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
+#include "model/files/SpreadsheetFormat.h"
 #include "support/DownloadAndFileSteps.h"
 
 namespace quilm {

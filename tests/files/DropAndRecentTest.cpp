@@ -16,9 +16,13 @@
 #include "core/app/DesktopSettings.h"
 #include "core/app/PanelState.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
 #include "model/local/Ini.h"
+#include "model/local/WindowPlaces.h"
 
 namespace quilm {
 namespace {

@@ -12,10 +12,13 @@
 #include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "core/files/Printing.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"
+#include "model/link/Reply.h"
 
 namespace quilm {
 namespace {

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
+#include "core/app/MessageLine.h"
+#include "core/app/Paths.h"
+#include "core/app/ui/Ui.h"
 #include "model/files/FileIo.h"
+#include "model/files/ProfileFile.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

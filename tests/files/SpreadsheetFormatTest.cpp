@@ -10,6 +10,9 @@
 
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
+#include "model/device/Recording.h"
+#include "model/files/DataFileFormat.h"
 #include "support/CsvReader.h"
 
 namespace quilm::spreadsheet {

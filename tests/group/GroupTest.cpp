@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/group/Group.h"
+#include "core/group/GroupState.h"
 #include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
 #include "support/AppFixture.h"
 
 namespace quilm {

@@ -8,7 +8,9 @@
 #include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 
 namespace quilm {

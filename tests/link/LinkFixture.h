@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/LinkState.h"
+#include "core/app/ui/Controls.h"
+#include "core/link/Link.h"
+#include "core/link/PortSettings.h"
+#include "core/link/serial/Serial.h"
 #include "support/AppFixture.h"
 
 namespace quilm::testing {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/files/SpreadsheetFormat.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "core/app/ui/Ui.h"
+#include "model/clock/PcClock.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/ColumnEnvelope.h"
 #include "qt/app/ui/MarkStamps.h"

@@ -25,8 +25,13 @@
 #include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/DesktopSettings.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
+#include "model/local/WindowPlaces.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/QtUi.h"
 

@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/QtUi.h"
 

@@ -21,6 +21,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Callbacks.h"
+#include "core/app/ui/Ui.h"
 #include "core/files/DataFiles.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"

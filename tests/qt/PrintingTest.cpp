@@ -29,7 +29,9 @@
 
 #include "core/app/App.h"
 #include "core/app/Callbacks.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
+#include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 #include "qt/app/ui/QtUi.h"

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"

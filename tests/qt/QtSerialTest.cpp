@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/link/serial/Serial.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/CallbackGate.h"

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/ui/Controls.h"
+#include "core/app/ui/Ui.h"
+#include "model/clock/PcClock.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm::test {

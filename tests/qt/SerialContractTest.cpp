@@ -11,6 +11,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/ui/Controls.h"
+#include "core/app/ui/Ui.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

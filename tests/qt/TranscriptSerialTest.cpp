@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 #include "core/link/serial/TranscriptSerial.h"
 
 namespace quilm {

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
+#include "core/sensor/CalibrationWindows.h"
 #include "model/clock/PcClock.h"
 #include "model/sensor/Sensor.h"
 

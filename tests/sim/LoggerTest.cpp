@@ -6,7 +6,9 @@
 
 #include "Simulator.h"
 #include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
+#include "model/files/SpreadsheetFormat.h"
 #include "model/sensor/Sensor.h"
 
 namespace quilm::sim {

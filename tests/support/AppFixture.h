@@ -11,6 +11,7 @@
 
 #include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "SimLogger.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
 #include "link/LinkFixture.h"
 
 namespace quilm::testing {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 #include "model/clock/Clock.h"
+#include "model/device/RecordStore.h"
 #include "support/AppFixture.h"
 
 namespace quilm {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/device/Catalogue.h"
+#include "model/device/RecordStore.h"
 
 namespace quilm {
 namespace {

@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/App.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/link/serial/FakeSerial.h"
+#include "core/views/Chart.h"
+#include "model/clock/PcClock.h"
+#include "model/views/CursorReadout.h"
 #include "views/ChartFixture.h"
 
 namespace quilm {

@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/Download.h"
+#include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
+#include "model/device/Catalogue.h"
 #include "views/ChartFixture.h"
 
 namespace quilm {

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
+#include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/DeviceMode.h"
 #include "core/views/StatisticWindow.h"
+#include "model/device/RecordStore.h"
 #include "views/ChartFixture.h"
 
 namespace quilm {

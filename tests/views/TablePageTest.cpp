@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/device/Catalogue.h"
 #include "model/views/TablePage.h"
 
 namespace quilm {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
+#include "core/app/ui/Ui.h"
 #include "core/views/Table.h"
+#include "core/views/TableState.h"
+#include "model/device/RecordStore.h"
 #include "views/ChartFixture.h"
 
 namespace quilm {

@@ -28,7 +28,9 @@
 #include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/Controls.h"
+#include "core/app/ui/Ui.h"
 #include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
 #include "qt/app/ui/QtUi.h"
 #include "qt/link/serial/QtSerial.h"
 

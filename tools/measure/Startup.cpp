@@ -32,6 +32,9 @@
 
 #include "core/app/App.h"
 #include "core/app/Startup.h"
+#include "core/app/ui/Ui.h"
+#include "core/group/Group.h"
+#include "model/clock/PcClock.h"
 #include "model/files/DataFileFormat.h"
 #include "qt/app/ui/QtUi.h"
 #include "qt/link/serial/QtSerial.h"

@@ -10,7 +10,9 @@
 #include "SimLogger.h"
 #include "SimSupport.h"
 #include "model/clock/Clock.h"
+#include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
+#include "model/files/SpreadsheetFormat.h"
 #include "model/sensor/Sensor.h"
 
 namespace quilm::sim {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "model/clock/PcClock.h"
 
 namespace quilm::sim {
 

@@ -8,6 +8,7 @@
 #include "SimOptions.h"
 #include "SimSupport.h"
 #include "model/device/Catalogue.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm::sim {
 

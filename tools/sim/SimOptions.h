@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/clock/PcClock.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm::sim {
 

@@ -3,32 +3,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "core/app/MessageLine.h"
+#include "core/app/LinkState.h"
 #include "core/app/Paths.h"
-#include "core/app/Scheduler.h"
 #include "core/app/WindowHandles.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/KeepDownload.h"
-#include "core/config/LoggerSetup.h"
-#include "core/device/DeviceMode.h"
-#include "core/device/Download.h"
-#include "core/files/DataFiles.h"
-#include "core/group/Group.h"
-#include "core/link/Link.h"
-#include "core/link/PortSettings.h"
-#include "core/link/serial/Serial.h"
-#include "core/local/Local.h"
-#include "core/sensor/CalibrationWindows.h"
-#include "core/views/Chart.h"
-#include "core/views/Table.h"
-#include "model/clock/PcClock.h"
+#include "core/archive/ArchiveLink.h"
+#include "core/files/FileState.h"
+#include "core/group/GroupState.h"
+#include "core/link/LinkIo.h"
+#include "core/link/PortState.h"
+#include "core/local/Texts.h"
+#include "core/views/ChartState.h"
+#include "core/views/TableState.h"
+#include "model/config/LoggerParams.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
 #include "model/sensor/Sensor.h"
 
 namespace quilm {
+
+class Ui;
+class Serial;
+class PcClock;
 
 struct App {
   App(Ui& ui, Serial& serial, PcClock& clock, QuilmPaths paths)

@@ -1,6 +1,7 @@
 #include "core/app/DesktopSettings.h"
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 #include "model/files/FileIo.h"
 #include "model/files/RecentFiles.h"
 #include "model/local/Ini.h"

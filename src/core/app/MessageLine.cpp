@@ -1,6 +1,7 @@
 #include "core/app/MessageLine.h"
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 
 namespace quilm {
 

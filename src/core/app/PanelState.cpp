@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

@@ -1,7 +1,15 @@
 #include "core/app/Scheduler.h"
 
 #include "core/app/App.h"
-#include "model/clock/Clock.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/clock/ClockReadout.h"
+#include "core/config/LoggerSetup.h"
+#include "core/device/DeviceMode.h"
+#include "core/device/Download.h"
+#include "core/link/Link.h"
+#include "core/link/PortSettings.h"
+#include "core/link/serial/Serial.h"
 
 namespace quilm {
 
@@ -17,21 +25,6 @@ constexpr int kDrainLinesMax = 20000;
 bool anySettingRequest(const LinkState& link) {
   return link.keySetId || link.keyClock || link.keySetAlarm || link.keySetting || link.keyTempCali;
 }
-
-}  // namespace
-
-void showClock(App& app) {
-  const std::string date = dateStr(app.clock, app.local.dateOrder);
-  const std::string time = timeStr(app.clock);
-  app.ui.setText(Ctl::MonitorDate, date);
-  app.ui.setText(Ctl::MonitorTime, time);
-  if (app.win.idSetLogger >= 0 && (app.link.gFlag & kFlagClockFollowsPc)) {
-    app.ui.setText(Ctl::SetLoggerClockDate, date);
-    app.ui.setText(Ctl::SetLoggerClockTime, time);
-  }
-}
-
-namespace {
 
 // The outstanding command has had its five ticks.
 void closeCommand(App& app) {

@@ -7,8 +7,17 @@
 #include "core/app/Callbacks.h"
 #include "core/app/DesktopSettings.h"
 #include "core/app/PanelState.h"
+#include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
+#include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
+#include "core/link/Link.h"
+#include "core/link/PortSettings.h"
+#include "core/link/serial/Serial.h"
+#include "core/local/Local.h"
+#include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
+#include "core/views/Table.h"
 #include "model/clock/Clock.h"
 #include "model/local/Ini.h"
 
@@ -45,25 +54,6 @@ int openPortAtStart(App& app) {
     app.serial.close(port);
   }
   return openLinkPort(app);
-}
-
-// Ends the event loop, asking first when downloaded data has not been saved. A download
-// the archive kept is not lost, so the question would not be true.
-void quitAfterAsking(App& app) {
-  if ((app.link.gFlag & kFlagUnsaved) && !app.archive.lastDownloadKept) {
-    switch (app.ui.saveChangesPopup(app.tx.warn[9], app.tx.warn[3])) {
-      case SaveAnswer::Save:
-        cSaveFileCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorSave, Event::Commit});
-        // A save cancelled or failed leaves the data unsaved: the program stays.
-        if (app.link.gFlag & kFlagUnsaved) return;
-        break;
-      case SaveAnswer::Discard:
-        break;
-      case SaveAnswer::Cancel:
-        return;
-    }
-  }
-  app.ui.quit();
 }
 
 }  // namespace
@@ -160,26 +150,6 @@ void lpInit(App& app) {
   app.ui.setNumber(Ctl::TableLow, table.tabLo);
   app.ui.setNumber(Ctl::TableColor, table.tabColor);
   defaultMarking(app);
-}
-
-int pMonitorCallBack(App& app, const UiEvent& event) {
-  if (event.event == Event::Close) quitAfterAsking(app);
-  if (event.event == Event::FilesDropped) openDroppedFiles(app, event);
-  return 0;
-}
-
-int cExitCallBack(App& app, const UiEvent& event) {
-  if (event.event == Event::Commit) quitAfterAsking(app);
-  return 0;
-}
-
-int mVersionCallback(App& app, const UiEvent& event) {
-  if (event.event == Event::RightDoubleClick) app.ui.messagePopup("VuzoRevarad", "Version 3.5.28");
-  return 0;
-}
-
-int cCmdCallback(App&, const UiEvent&) {
-  return 0;
 }
 
 }  // namespace quilm

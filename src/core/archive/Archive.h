@@ -10,6 +10,7 @@
 
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"
+#include "model/link/Reply.h"
 
 namespace quilm {
 

@@ -4,10 +4,16 @@
 #include <cstdio>
 
 #include "core/app/App.h"
-#include "core/files/DataFiles.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/archive/Archive.h"
 #include "core/files/Export.h"
+#include "core/local/Local.h"
+#include "model/clock/PcClock.h"
 #include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
+#include "model/link/Reply.h"
+#include "model/link/Tokenizer.h"
 
 namespace quilm {
 

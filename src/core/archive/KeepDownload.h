@@ -13,24 +13,6 @@ namespace quilm {
 
 struct App;
 
-struct ArchiveLink {
-  Archive* store = nullptr;  // null: no archive this run (told at start)
-  std::string spoolDir;      // where downloads wait when the archive cannot take them
-  // The reply lines of the running download, from its Start on.
-  std::vector<std::string> replyLines;
-  // Told once the windows show: the archive that could not be opened, a damaged one set
-  // aside, spooled downloads kept at start.
-  std::string openProblem;
-  std::string setAside;
-  std::string setAsideWhy;
-  int spoolKept = 0;
-  // Keeps the downloads waiting in the spool folder; run once the settings are read,
-  // whose date order the files were written in. Returns how many were kept.
-  std::function<int(App&)> keepSpooled;
-  // The last download ended kept in the archive.
-  bool lastDownloadKept = false;
-};
-
 // Notes the reply line just read while a download runs.
 void noteReplyLine(App& app);
 // The download that just ended, as the archive keeps it.

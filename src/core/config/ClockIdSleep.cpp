@@ -1,6 +1,9 @@
 #include "core/config/ClockIdSleep.h"
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/config/LoggerSetup.h"
 #include "core/config/SetupChecks.h"
 #include "model/clock/Clock.h"
 

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 #include "core/config/SetupChecks.h"
 #include "core/files/Profiles.h"
+#include "core/local/Local.h"
 #include "model/clock/Clock.h"
 
 namespace quilm {

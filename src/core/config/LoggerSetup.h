@@ -1,8 +1,6 @@
 // The logger-setup window: recording setting, alarm limits and the write buttons.
 #pragma once
 
-#include "model/config/LoggerParams.h"
-
 namespace quilm {
 
 struct App;

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
 
 namespace quilm {
 

@@ -6,7 +6,15 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
+#include "core/config/LoggerSetup.h"
+#include "core/link/Link.h"
+#include "core/link/serial/Serial.h"
+#include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
+#include "core/views/Table.h"
 
 namespace quilm {
 

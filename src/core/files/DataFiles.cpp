@@ -11,9 +11,15 @@
 
 #include "core/app/App.h"
 #include "core/app/DesktopSettings.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
 #include "core/files/ReplaceQuestion.h"
+#include "core/local/Local.h"
+#include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
+#include "core/views/Table.h"
 #include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 

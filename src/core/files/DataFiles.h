@@ -20,13 +20,6 @@ struct App;
 struct UiEvent;
 struct Recording;
 
-struct FileState {
-  std::string fileName;  // path of the last data file chosen in a file dialog
-  // The data files last opened or saved, most recent first.
-  std::vector<std::string> recentFiles;
-  bool desktopNotSavedShown = false;  // the failure to store them was reported this run
-};
-
 // The name the save dialog proposes: the logger's identifier and the first record's date,
 // e.g. "LAB-7_2024-05-13.txt"; characters a file name may not hold are left out.
 std::string proposedFileName(const Recording& recording);

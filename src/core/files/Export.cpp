@@ -1,15 +1,17 @@
 #include "core/files/Export.h"
 
-#include "core/files/DataFiles.h"
 #include "core/files/ReplaceQuestion.h"
 
 #include <array>
 #include <clocale>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
 #include "model/clock/Clock.h"
 #include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm {
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/local/Local.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/PrtTable.h"

@@ -1,17 +1,17 @@
 #include "core/files/Profiles.h"
 
-#include "core/files/DataFiles.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "core/app/App.h"
-#include "core/app/Startup.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
 #include "core/config/SetupChecks.h"
 #include "model/clock/Clock.h"
 #include "model/files/FileIo.h"
+#include "model/files/ProfileFile.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

@@ -2,8 +2,6 @@
 // recalling it sends nothing to a logger.
 #pragma once
 
-#include "model/files/ProfileFile.h"
-
 namespace quilm {
 
 struct App;

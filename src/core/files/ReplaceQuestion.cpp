@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "model/files/FileIo.h"
 
 namespace quilm {
 

@@ -6,7 +6,11 @@
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/local/Local.h"
 #include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 #include "model/views/ChartSeries.h"

@@ -8,43 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "model/device/Recording.h"
+#include "core/group/GroupState.h"
 
 namespace quilm {
 
 struct App;
 struct UiEvent;
-
-inline constexpr int kGroupSlots = 8;
-// Eight hues told apart at a glance, each dark enough to read as thin lines and text on the
-// white chart (a contrast of at least 4.5 to 1).
-inline constexpr std::array<int, kGroupSlots> kGroupDefaultColors{
-    0x1F4E9A, 0xB22222, 0xC05800, 0x8B6F00, 0x1E7B1E, 0x6A3D9A, 0x00708A, 0x505050};
-// The read-out of a slot whose recording ends before the cursor.
-inline constexpr std::string_view kGroupPastEnd = "- - - - - - - - - - - - - - - -";
-
-struct GroupSlot {
-  // The slot's records; made at its first file (192000 bytes) and kept for later ones.
-  std::unique_ptr<Recording> rec;
-  bool loaded = false;
-  int groupColors = 0;
-  // By channel, the handles of the slot's line and of its name on the chart; 0 = not drawn.
-  std::array<int, 3> lineHandles{};
-  std::array<int, 3> nameHandles{};
-
-  std::int32_t groupLength() const { return loaded && rec ? rec->store.loggedLength : 0; }
-  bool plotted(int channel) const { return lineHandles[static_cast<std::size_t>(channel)] != 0; }
-};
-
-struct GroupState {
-  std::array<GroupSlot, kGroupSlots> groupSlots;
-  std::int32_t vChartOffset = 0;
-  std::int32_t vChartGain = 1000;
-  std::int32_t vCursorX = 0;
-  char logNo = 'A';
-  bool fRhLogger = false;  // a humidity file was loaded: the right axis shows %RH for good
-};
 
 void getDefaultMSetting(App& app);
 int cGroupCallBack(App& app, const UiEvent& event);

@@ -4,17 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/link/Command.h"
-#include "model/link/Tokenizer.h"
-
 namespace quilm {
 
 struct App;
-
-struct LinkIo {
-  std::string txBuf;  // text of the last command built
-  RxBuffer rx;
-};
 
 // Encoder.
 void linkInit(App& app);

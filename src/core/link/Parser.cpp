@@ -6,10 +6,19 @@
 #include <variant>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
+#include "core/config/LoggerSetup.h"
+#include "core/device/DeviceMode.h"
+#include "core/device/Download.h"
 #include "core/files/Profiles.h"
 #include "core/link/Link.h"
+#include "core/link/serial/Serial.h"
+#include "core/sensor/CalibrationWindows.h"
 #include "model/clock/Clock.h"
 #include "model/link/Reply.h"
+#include "model/link/Tokenizer.h"
 
 namespace quilm {
 

@@ -5,8 +5,14 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
 #include "core/app/PanelState.h"
-#include "core/app/Startup.h"
+#include "core/app/ui/Ui.h"
+#include "core/clock/ClockReadout.h"
+#include "core/config/LoggerSetup.h"
+#include "core/link/Link.h"
+#include "core/link/serial/Serial.h"
+#include "core/local/Local.h"
 #include "model/local/Ini.h"
 
 namespace quilm {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/app/Scheduler.h"
+#include "core/app/LinkState.h"
 #include "core/link/serial/Serial.h"
 
 namespace quilm {
@@ -13,26 +13,6 @@ struct App;
 struct UiEvent;
 class IniDocument;
 struct Texts;
-
-struct PortSettings {
-  int portNo = 1;
-  int baudRate = 9600;
-  int parity = 0;
-  int dataBits = 8;
-  int stopBits = 1;
-  // True while Get_ComPort tries the ports: a second detection is refused.
-  bool detecting = false;
-
-  LineSettings line() const { return {baudRate, parity, dataBits, stopBits}; }
-};
-
-inline constexpr int kLinkQueueSize = 1024;
-inline constexpr int kDetectQueueSize = 256;
-inline constexpr double kLinkTimeoutSeconds = 1.0;
-inline constexpr int kFirstComPort = 1;
-inline constexpr int kLastComPort = 16;
-// The port settings are saved as this state of the settings window in Quilm.ini.
-inline constexpr int kSavedPortState = 1;
 
 // The detection report, e.g. "The PC Have  COM1 and COM3 and ... , PC Select COM3 ", is
 // kept within this many bytes; ports that do not fit are left out of the list.

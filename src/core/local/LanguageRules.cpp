@@ -1,6 +1,7 @@
 #include "core/local/LanguageRules.h"
-
-#include "model/device/Catalogue.h"
+#include "core/app/WindowHandles.h"
+#include "core/app/ui/Ui.h"
+#include "core/local/Texts.h"
 
 namespace quilm::language {
 

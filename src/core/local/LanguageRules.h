@@ -7,8 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "core/app/App.h"
+#include "core/app/WindowHandles.h"
+#include "core/app/ui/Controls.h"
+#include "core/local/Texts.h"
 
 namespace quilm::language {
 

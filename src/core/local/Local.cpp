@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
 #include "core/local/LanguageRules.h"
 #include "model/device/Catalogue.h"
 #include "model/local/Ini.h"

@@ -6,7 +6,11 @@
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/local/Local.h"
 #include "core/views/DisplayControls.h"
+#include "core/views/Table.h"
 #include "model/clock/Clock.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"

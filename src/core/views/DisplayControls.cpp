@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "core/app/App.h"
+#include "core/app/MessageLine.h"
+#include "core/app/ui/Ui.h"
+#include "core/config/LoggerSetup.h"
+#include "core/views/Chart.h"
+#include "core/views/Table.h"
 
 namespace quilm {
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/device/DeviceMode.h"
+#include "core/local/Local.h"
 #include "model/views/Statistics.h"
 #include "model/views/TablePage.h"
 

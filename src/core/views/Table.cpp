@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/app/ui/Ui.h"
+#include "core/local/Local.h"
 #include "model/clock/Clock.h"
+#include "model/views/TablePage.h"
 
 namespace quilm {
 

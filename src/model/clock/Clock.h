@@ -36,6 +36,9 @@ struct DateTimeText {
   std::string time;  // HH:MM:SS
 };
 
+// The last second a date text can name (2099-12-31 23:59:59): dates are read in 2000..2099.
+inline constexpr std::uint32_t kLastDatedCounter = 36525U * 86400U - 1U;
+
 bool isNumStr(std::string_view text);
 int bRtc2Days(int year, int month, int day);
 CalendarTime cRtc2BRtc(std::uint32_t counter);

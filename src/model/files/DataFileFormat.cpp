@@ -429,7 +429,10 @@ DataFileRead readInOrder(std::string_view bytes, int dateOrder, const DataFileHe
     if (rtc2CRtc(words->date, words->time, dateOrder, record.rtc) != 0) {
       // Most often the preference date order changed since the file was saved: keep the
       // records evenly spaced rather than piling them up at one time.
-      record.rtc = out.records.empty() ? 0 : out.records.back().rtc + interval;
+      // An invented time stays one a file can name again, however long the interval.
+      const std::uint64_t next =
+          out.records.empty() ? 0 : std::uint64_t{out.records.back().rtc} + interval;
+      record.rtc = static_cast<std::uint32_t>(std::min<std::uint64_t>(next, kLastDatedCounter));
       if (out.undatedRecords++ == 0) out.firstUndatedLine = lineNumber;
     }
     if (words->valueCount < channels.size()) ++out.recordsMissingValues;

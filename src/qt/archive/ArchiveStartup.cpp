@@ -7,9 +7,12 @@
 #include <algorithm>
 
 #include "core/app/App.h"
+#include "core/archive/Archive.h"
 #include "core/files/DataFiles.h"
 #include "model/device/Catalogue.h"
+#include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
+#include "model/link/Reply.h"
 
 namespace quilm {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/archive/Archive.h"
+#include "model/archive/KeptRecords.h"
 #include "qt/archive/ArchiveSchema.h"
 
 class QSqlDatabase;

@@ -7,8 +7,10 @@
 #include <optional>
 #include <utility>
 
+#include "core/archive/Archive.h"
 #include "model/archive/TimeBounds.h"
 #include "model/clock/Clock.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm::cli {
 

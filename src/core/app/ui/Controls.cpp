@@ -1,4 +1,5 @@
 #include "core/app/ui/Controls.h"
+#include "core/app/WindowHandles.h"
 
 #include <array>
 

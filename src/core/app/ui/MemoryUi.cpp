@@ -1,4 +1,8 @@
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/WindowHandles.h"
+#include "core/app/ui/Ui.h"
+#include "model/link/Reply.h"
+#include "model/local/WindowPlaces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app/WindowHandles.h"
 #include "core/app/ui/Ui.h"
+#include "model/link/Reply.h"
+#include "model/local/WindowPlaces.h"
 
 namespace quilm {
 

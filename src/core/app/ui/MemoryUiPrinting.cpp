@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/ui/MemoryUi.h"
+#include "core/app/ui/Ui.h"
 
 namespace quilm {
 

@@ -1,4 +1,5 @@
 #include "core/link/serial/FakeSerial.h"
+#include "core/link/serial/Serial.h"
 
 #include <algorithm>
 

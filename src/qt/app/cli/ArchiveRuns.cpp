@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/app/cli/CommandLine.h"
+#include "core/archive/Archive.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
+#include "model/archive/KeptRecords.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
+#include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"
 
 namespace quilm::cli {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app/cli/CommandLine.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm {
 struct App;

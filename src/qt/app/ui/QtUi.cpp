@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/app/ui/Ui.h"
 #include "qt/app/ui/CallbackGate.h"
 #include "qt/app/ui/QtUiAdapter.h"
 #include "qt/app/ui/windows/Windows.h"

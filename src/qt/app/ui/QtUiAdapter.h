@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app/ui/Ui.h"
+#include "model/local/WindowPlaces.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"
 #include "qt/app/ui/WindowBuilder.h"

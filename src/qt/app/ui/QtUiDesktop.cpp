@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "core/app/ui/Ui.h"
+#include "model/local/WindowPlaces.h"
 #include "qt/app/ui/CallbackGate.h"
 #include "qt/app/ui/QtUiAdapter.h"
 

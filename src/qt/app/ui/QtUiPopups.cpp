@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "core/app/ui/Ui.h"
 #include "qt/app/ui/CallbackGate.h"
 #include "qt/app/ui/QtUiAdapter.h"
 

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/app/ui/Ui.h"
 #include "qt/app/ui/ChartKeys.h"
 #include "qt/app/ui/QtUiAdapter.h"
 #include "qt/app/ui/QtWidgets.h"

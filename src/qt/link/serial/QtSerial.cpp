@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/link/serial/Serial.h"
 #include "qt/app/ui/CallbackGate.h"
 #include "qt/link/serial/PortMap.h"
 

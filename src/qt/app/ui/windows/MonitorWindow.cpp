@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "core/app/ui/Controls.h"
+#include "model/clock/PcClock.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/WindowBuilder.h"
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "core/app/ui/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 #include "qt/app/ui/windows/Windows.h"
 

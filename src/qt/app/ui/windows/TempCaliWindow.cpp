@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "core/app/ui/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 
 namespace quilm::qt {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/app/WindowHandles.h"
 #include "core/app/ui/Controls.h"
 
 class QMenu;

@@ -1,0 +1,16 @@
+// What the file commands remember: the last file chosen and the recent files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quilm {
+
+struct FileState {
+  std::string fileName;  // path of the last data file chosen in a file dialog
+  // The data files last opened or saved, most recent first.
+  std::vector<std::string> recentFiles;
+  bool desktopNotSavedShown = false;  // the failure to store them was reported this run
+};
+
+}  // namespace quilm
