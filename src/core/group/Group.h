@@ -44,6 +44,10 @@ struct GroupState {
   std::int32_t vCursorX = 0;
   char logNo = 'A';
   bool fRhLogger = false;  // a humidity file was loaded: the right axis shows %RH for good
+  // The unit, 'C' or 'F', all temperatures are drawn in: that of the file loaded first into
+  // the empty chart, kept until the chart is empty again (0 then). Slots of the other unit
+  // are converted, and their legend entries say so.
+  char chartUnit = 0;
 };
 
 void getDefaultMSetting(App& app);
@@ -55,7 +59,8 @@ int sMChartOffsetCallBack(App& app, const UiEvent& event);
 int sMChartGainCallBack(App& app, const UiEvent& event);
 int mMChartCallBack(App& app, const UiEvent& event);
 
-// Reads the group's display controls into vChartOffset and vChartGain.
+// Reads the group's display controls into vChartOffset (the first record field less one)
+// and vChartGain.
 void getGroupWindow(App& app);
 // Redraws the group chart: with `all` set every loaded slot, else only the slot `logNo`
 // (a file loaded or a colour changed), the other slots' lines left as drawn.

@@ -4,6 +4,11 @@
 
 namespace quilm {
 
+double convertedTemperature(double value, bool toFahrenheit) {
+  if (!isMeasurement(value)) return value;
+  return toFahrenheit ? value * 1.8 + 32.0 : (value - 32.0) / 1.8;
+}
+
 int windowLength(int loggedLength, int offset, int range) {
   if (loggedLength < offset + range) return loggedLength - offset;
   return range;
