@@ -41,7 +41,7 @@ void placeLegendBeside(QCustomPlot& plot) {
   column->addElement(0, 0, legend);
   column->addElement(1, 0, new QCPLayoutElement(&plot));
   column->setRowStretchFactor(0, 0.001);
-  column->setMargins(QMargins(0, 0, 0, 0));
+  column->setMargins(QMargins(4, 0, 8, 0));
   legend->setMargins(QMargins(6, 4, 6, 4));
   legend->setVisible(legend->itemCount() > 0);
 }

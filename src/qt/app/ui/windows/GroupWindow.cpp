@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <string>
 
+#include "model/device/RecordStore.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"
 #include "qt/app/ui/WindowBuilder.h"
