@@ -47,6 +47,8 @@ TEST_F(LoggerSetup, OpeningBuildsTheWindowForTheModel) {
     EXPECT_EQ(listValues(Ctl::SetLoggerUnit), c.units);
     EXPECT_EQ(ui.dimmed(Ctl::SetLoggerCali), !c.calibration);
     EXPECT_EQ(ui.dimmed(Ctl::SetLoggerCaliTitle), !c.calibration);
+    // A model that cannot be calibrated shows no greyed line saying that it can.
+    EXPECT_EQ(ui.text(Ctl::SetLoggerCaliTitle).empty(), !c.calibration);
     // The first start mode is the immediate one: no start date to enter.
     EXPECT_TRUE(ui.dimmed(Ctl::SetLoggerStartDate));
     EXPECT_EQ(ui.number(Ctl::SetLoggerRateSec), 1.0);

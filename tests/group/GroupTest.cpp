@@ -64,7 +64,7 @@ class Group : public testing::AppFixture {
 
   // A file of `count` records of model `index`, one a minute from kStart; the first
   // temperature reads 20 + i/10, the second 10 + i/10, the humidity 50.
-  std::string file(const std::string& name, int index, int count) {
+  std::string file(const std::string& name, int index, int count, char unit = 'C') {
     std::vector<datafile::DataFileRecord> records;
     for (int i = 0; i < count; ++i) {
       datafile::DataFileRecord r;
@@ -74,7 +74,7 @@ class Group : public testing::AppFixture {
     }
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary)
-        << datafile::writeDataFile({index, "G", 60, count, 'C'}, records, 0, "05-17-2024");
+        << datafile::writeDataFile({index, "G", 60, count, unit}, records, 0, "05-17-2024");
     return path;
   }
 
@@ -83,8 +83,9 @@ class Group : public testing::AppFixture {
     ui.fire(groupFileButton(slot), Event::Commit);
   }
 
+  // The window from record `offset` + 1: the field counts records from 1.
   void setWindow(int offset, int range) {
-    ui.setNumber(Ctl::GroupOffset, offset);
+    ui.setNumber(Ctl::GroupOffset, offset + 1);
     ui.setListValue(Ctl::GroupRange, range);
     ui.fire(Ctl::GroupOffset, Event::Commit);
   }
@@ -156,7 +157,7 @@ TEST_F(Group, ThreeFilesOfDifferentLayoutsAreDrawnInTheirSlotsColours) {
   // Humidity has the right axis, which stays on.
   const auto& chart = ui.control(Ctl::GroupChart);
   EXPECT_TRUE(chart.right.labelsVisible);
-  EXPECT_EQ(chart.right.name, "%RH");
+  EXPECT_EQ(chart.right.name, "%Rh");
   for (const auto& p : chart.plots) {
     if (p.kind == MemoryUi::Plot::Kind::Y && p.y.front() == 50.0) {
       EXPECT_EQ(p.style.yAxis, Axis::Right);
@@ -165,6 +166,66 @@ TEST_F(Group, ThreeFilesOfDifferentLayoutsAreDrawnInTheirSlotsColours) {
   EXPECT_EQ(app.store.loggedLength, 7);
   EXPECT_EQ(app.files.fileName, f);
   EXPECT_EQ(ui.text(Ctl::MonitorStatus), "");
+}
+
+// One colour per slot: its channels differ by their lines, and the legend names each.
+TEST_F(Group, ASlotsChannelsDifferByLineAndTheLegendNamesSlotAndChannel) {
+  load(1, file("three.txt", kAllThree, 40));
+  load(0, file("rh.txt", kTempRh, 30));
+  struct Line {
+    LineDash dash;
+    Marker marker;
+    std::string legend;
+    int order;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> drawn;
+  for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+    if (p.kind == MemoryUi::Plot::Kind::Y)
+      drawn.push_back({p.style.dash, p.style.marker, p.style.legend, p.style.legendOrder});
+  }
+  // Slot B was drawn first; the legend lists by slot all the same.
+  EXPECT_EQ(drawn, (std::vector<Line>{{LineDash::Solid, Marker::Dot, "B:Air", 3},
+                                      {LineDash::Dashed, Marker::None, "B:Ext", 4},
+                                      {LineDash::Dotted, Marker::None, "B:Hum", 5},
+                                      {LineDash::Solid, Marker::Dot, "A:Air", 0},
+                                      {LineDash::Dotted, Marker::None, "A:Hum", 2}}));
+}
+
+// Temperatures of one chart share one axis, so they share its unit: that of the file loaded
+// first. The others are converted, and say so in the legend and read-outs.
+TEST_F(Group, TemperaturesInAnotherUnitAreConvertedToTheFirstFilesUnit) {
+  app.tx.wTempC = "Temp C";
+  app.tx.wTempF = "Temp F";
+  app.tx.wGroupConvertedFrom = "from";
+  const auto lineOf = [this](const std::string& legend) {
+    for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+      if (p.kind == MemoryUi::Plot::Kind::Y && p.style.legend == legend) return p.y;
+    }
+    return std::vector<double>{};
+  };
+  const auto& chart = ui.control(Ctl::GroupChart);
+  load(2, file("f.txt", kTempRh, 10, 'F'));
+  EXPECT_EQ(chart.left.name, "Temp F");
+  load(0, file("c.txt", kTempRh, 10, 'C'));
+  EXPECT_EQ(chart.left.name, "Temp F") << "the first file's unit stays";
+  ASSERT_EQ(lineOf("A:Air (from C)").size(), 10u);
+  EXPECT_DOUBLE_EQ(lineOf("A:Air (from C)")[0], 68.0);  // 20 C
+  EXPECT_DOUBLE_EQ(lineOf("A:Hum")[0], 50.0) << "humidity has no unit to convert";
+  EXPECT_DOUBLE_EQ(lineOf("C:Air")[0], 20.0);
+  ui.setCursorX(Ctl::GroupChart, 1, 0.0);
+  ui.fire(Ctl::GroupChart, Event::Commit);
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutA), "A:" + when(0) + " 68.0F  50.0% ");
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutC), "C:" + when(0) + " 20.0F  50.0% ");
+
+  // Emptied, the chart takes the unit of the next file loaded into it.
+  for (int slot : {0, 2})
+    emptyGroupSlot(app, slot);
+  load(5, file("c2.txt", kOneTemp, 10, 'C'));
+  EXPECT_EQ(chart.left.name, "Temp C");
+  EXPECT_DOUBLE_EQ(lineOf("F:Air")[0], 20.0);
+  load(0, file("f2.txt", kOneTemp, 10, 'F'));
+  EXPECT_NEAR(lineOf("A:Air (from F)")[0], -6.6667, 1e-4);
 }
 
 TEST_F(Group, OffsetAndRangeChooseTheWindowOfEverySlot) {

@@ -14,7 +14,9 @@
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
+#include "model/device/Catalogue.h"
 #include "model/local/Ini.h"
+#include "core/config/SetupChecks.h"
 
 namespace quilm {
 namespace {
@@ -556,6 +558,37 @@ TEST_P(ShippedLanguage, LoadsEveryWindowWithoutComplaint) {
   EXPECT_EQ(ui.label(Ctl::TempCaliRefresh), app.tx.cmdRecall);
 }
 
+// Each start a model offers says what starts the recording, in words, and no two of a
+// model's starts read alike.
+TEST_P(ShippedLanguage, StartModesSayWhatStartsTheRecording) {
+  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
+  const auto word = [this](int code) -> const std::string& {
+    switch (code) {
+      case 0:
+        return app.tx.wStartMode0;
+      case 1:
+        return app.tx.wStartMode1;
+      case 2:
+        return app.tx.wStartMode2;
+      case 3:
+        return app.tx.wStartMode3;
+      case 4:
+        return app.tx.wStartMode4;
+      default:
+        return app.tx.wStartMode20;
+    }
+  };
+  for (int index = 0; index < kCatalogueSize; ++index) {
+    std::set<std::string> shown;
+    for (const int code : catalogueRow(index).startModes) {
+      const std::string& text = word(code);
+      EXPECT_FALSE(text.empty()) << index << " " << code;
+      EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+      EXPECT_TRUE(shown.insert(text).second) << index << " offers twice: " << text;
+    }
+  }
+}
+
 // The words the run-time shows by itself (its standard buttons and dialogs, the data-file
 // dialogs' types) follow the language file, and English keeps the words it always had.
 TEST_P(ShippedLanguage, GivesTheRunTimeItsLanguageAndDataFileTypes) {
@@ -569,6 +602,8 @@ TEST_P(ShippedLanguage, GivesTheRunTimeItsLanguageAndDataFileTypes) {
   EXPECT_EQ(app.tx.wFileTitle, german ? "DATEI=" : "FILE=");
   EXPECT_EQ(app.tx.wRhAxis, german ? "%rF" : "%Rh");
   EXPECT_EQ(app.tx.wFindReportTitle, german ? "Schnittstelle suchen" : "Search COM PORT");
+  EXPECT_EQ(words.noPrintJob, german ? "Es ist kein Druckauftrag offen." : "No print job is open.");
+  EXPECT_EQ(words.pdfNotWritten, app.tx.wPdfNotWritten);
 }
 
 TEST_F(Local, ALanguageFileWithoutRunTimeWordsLeavesTheRunTimeInEnglish) {

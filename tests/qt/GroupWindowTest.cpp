@@ -1,7 +1,8 @@
-// The group window on the Qt run-time: three saved files of different models in each
+// The group window on the Qt run-time: saved files of different models and units in each
 // language, and the context menu that empties a slot.
 //   QUILM_SHOT_DIR=/tmp/quilm-shots ./quilm_qt_tests --gtest_filter='QtGroupWindow.*'
-// saves the pictures as <language>/GroupThreeFiles.png.
+// saves the pictures as <language>/GroupFourFiles.png (QT_SCALE_FACTOR=2 for a screen of
+// twice the pixels).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 #include "core/app/App.h"
 #include "core/app/ui/Ui.h"
@@ -31,7 +33,8 @@ namespace quilm {
 namespace {
 
 // A file of `count` records of catalogue index `index`, with slow waves in every channel.
-std::string writeFile(const std::string& path, int index, int count, double level) {
+std::string writeFile(const std::string& path, int index, int count, double level,
+                      char unit = 'C') {
   std::vector<datafile::DataFileRecord> records;
   for (int i = 0; i < count; ++i) {
     const double x = static_cast<double>(i);
@@ -43,11 +46,21 @@ std::string writeFile(const std::string& path, int index, int count, double leve
     records.push_back(r);
   }
   std::ofstream(path, std::ios::binary)
-      << datafile::writeDataFile({index, "G", 60, count, 'C'}, records, 2, "2026-12-14");
+      << datafile::writeDataFile({index, "G", 60, count, unit}, records, 2, "2026-12-14");
   return path;
 }
 
-TEST(QtGroupWindow, ThreeFilesInEachLanguage) {
+// The names of the slots' lines in the plot's legend, in its order.
+std::vector<std::string> legendNames(const QCustomPlot& plot) {
+  std::vector<std::string> names;
+  for (int i = 0; i < plot.legend->itemCount(); ++i) {
+    if (auto* item = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(i)))
+      names.push_back(item->plottable()->name().toStdString());
+  }
+  return names;
+}
+
+TEST(QtGroupWindow, FourFilesInEachLanguage) {
   const char* dir = std::getenv("QUILM_SHOT_DIR");
   const QString base = dir != nullptr && *dir != '\0' ? QString::fromLocal8Bit(dir)
                                                       : QDir::tempPath() + "/quilm-group";
@@ -77,9 +90,12 @@ TEST(QtGroupWindow, ThreeFilesInEachLanguage) {
     localGroupFilesWindow(app);
     getDefaultMSetting(app);
     ui->setListValue(Ctl::GroupRange, 4000);
-    ASSERT_TRUE(loadGroupFile(app, 0, writeFile(home + "/cellar.txt", 5, 3000, 12.0)));
-    ASSERT_TRUE(loadGroupFile(app, 2, writeFile(home + "/greenhouse.txt", 4, 2500, 22.0)));
     ASSERT_TRUE(loadGroupFile(app, 5, writeFile(home + "/freezer-room.txt", 10, 1800, 4.0)));
+    ASSERT_TRUE(loadGroupFile(app, 2, writeFile(home + "/greenhouse.txt", 4, 2500, 22.0)));
+    ASSERT_TRUE(loadGroupFile(app, 0, writeFile(home + "/cellar.txt", 5, 3000, 12.0)));
+    // A cellar a tenth of a degree warmer, recorded in Fahrenheit: its name starts where
+    // slot A's does.
+    ASSERT_TRUE(loadGroupFile(app, 1, writeFile(home + "/cellar-f.txt", 5, 3000, 53.78, 'F')));
     ui->setCursorX(Ctl::GroupChart, 1, 1200);
     updateMCursorLocation(app);
     EXPECT_EQ(ui->text(Ctl::GroupReadoutA).substr(0, 2), "A:");
@@ -91,8 +107,31 @@ TEST(QtGroupWindow, ThreeFilesInEachLanguage) {
     test::runFor(150);
     QWidget* w = qtPanelWidget(*ui, PanelId::Monitors);
     ASSERT_NE(w, nullptr);
+    auto* plot = w->findChild<QCustomPlot*>();
+    ASSERT_NE(plot, nullptr);
+
+    // The legend lists every line by slot, whatever order the slots were loaded in, and
+    // says which were converted to the first file's unit.
+    const std::string& air = app.tx.wTemperature;
+    const std::string converted = " (" + app.tx.wGroupConvertedFrom + " " + app.tx.wDegree[1] + ")";
+    EXPECT_EQ(legendNames(*plot),
+              (std::vector<std::string>{"A:" + air, "B:" + air + converted, "C:" + air,
+                                        "C:" + app.tx.wHumidity, "F:" + air,
+                                        "F:" + app.tx.wTemperature2, "F:" + app.tx.wHumidity}));
+    EXPECT_EQ(plot->yAxis->label().toStdString(), app.tx.wTempC);
+    // No name covers another, though A's and B's lines start at one place.
+    std::vector<QRectF> names;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+      if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)))
+        names.emplace_back(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition());
+    }
+    ASSERT_EQ(names.size(), 7u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      for (std::size_t j = i + 1; j < names.size(); ++j)
+        EXPECT_FALSE(names[i].intersects(names[j])) << i << " and " << j;
+    }
     if (dir != nullptr && *dir != '\0') {
-      const QString file = out + "/GroupThreeFiles.png";
+      const QString file = out + "/GroupFourFiles.png";
       EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
     ui->hidePanel(handle);

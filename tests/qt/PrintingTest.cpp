@@ -311,6 +311,23 @@ TEST_F(Printing, UnwritableFileIsReportedWithItsReason) {
   EXPECT_THAT(boxes[1].second, HasSubstr(unwritable));
 }
 
+// Every reason a print fails with is in the words the language file gave the run-time.
+TEST_F(Printing, FailureReasonsAreInTheLanguagesWords) {
+  RuntimeWords words;
+  words.pdfNotWritten = "PDF nicht:";
+  words.printWindowClosed = "Fenster zu.";
+  words.noPrintJob = "Kein Auftrag.";
+  ui_->setRuntimeWords(words);
+  EXPECT_EQ(ui_->printText("x\n"), kPrintFailed);
+  EXPECT_EQ(ui_->printErrorText(), "Kein Auftrag.");
+  EXPECT_EQ(ui_->printPanel(-1, PrintJob{}), kPrintFailed);
+  EXPECT_EQ(ui_->printErrorText(), "Fenster zu.");
+  const std::string unwritable = (dir_ / "no-such-folder" / "x.pdf").string();
+  qtPrintToFile(*ui_, unwritable);
+  EXPECT_EQ(ui_->beginPrintText(PrintJob{}, 10), kPrintFailed);
+  EXPECT_EQ(ui_->printErrorText(), "PDF nicht: " + unwritable);
+}
+
 TEST_F(Printing, TextGoesOnlyIntoAnOpenDocumentAsInTheInMemoryRunTime) {
   EXPECT_EQ(ui_->printText("x\n"), kPrintFailed);
   EXPECT_EQ(ui_->endPrintText(), kPrintFailed);

@@ -44,11 +44,48 @@ void setStatus(App& app, std::string_view text) {
   app.ui.setText(Ctl::GroupStatus, text);
 }
 
-// The right axis carries humidity once any humidity file was loaded.
-void showRightAxis(App& app) {
+bool isFahrenheit(char unit) {
+  return unit == 'F' || unit == 'f';
+}
+
+bool anyLoaded(const GroupState& g, int except) {
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    if (slot != except && g.groupSlots[static_cast<std::size_t>(slot)].loaded) return true;
+  }
+  return false;
+}
+
+// Whether the slot's temperatures are drawn in another unit than its file's.
+bool converted(const GroupState& g, const GroupSlot& s) {
+  return g.chartUnit != 0 && isFahrenheit(s.rec->unit) != isFahrenheit(g.chartUnit);
+}
+
+// The left axis names the unit all temperatures are drawn in; the right axis carries
+// humidity once any humidity file was loaded.
+void showAxes(App& app) {
+  if (app.group.chartUnit != 0) {
+    const bool fahrenheit = isFahrenheit(app.group.chartUnit);
+    app.ui.setAxisName(kChart, Axis::Left,
+                       fahrenheit ? orDefault(app.tx.wTempF, "Temperature (°F)")
+                                  : orDefault(app.tx.wTempC, "Temperature (°C)"));
+  }
   const bool rh = app.group.fRhLogger;
   app.ui.setAxisLabelsVisible(kChart, Axis::Right, rh);
-  app.ui.setAxisName(kChart, Axis::Right, rh ? "%RH" : "");
+  app.ui.setAxisName(kChart, Axis::Right, rh ? orDefault(app.tx.wRhAxis, "%Rh") : "");
+}
+
+// The slot's channels share its colour and are told apart by their lines: solid for the
+// first temperature, dashed for the second, dotted for humidity. Dots on every record would
+// fill the gaps of a dashed line, so only the solid line carries them.
+LineDash channelDash(int channel) {
+  switch (channel) {
+    case kChannelTemp2:
+      return LineDash::Dashed;
+    case kChannelRh:
+      return LineDash::Dotted;
+    default:
+      return LineDash::Solid;
+  }
 }
 
 void labelEmptySlot(App& app, int slot) {
@@ -71,12 +108,18 @@ std::string readoutOf(const App& app, int slot, int position) {
   text += when.date;
   text += ' ';
   text += when.time;
-  const bool fahrenheit = s.rec->unit == 'F' || s.rec->unit == 'f';
+  // The values read as the chart draws them, in the chart's unit.
+  const bool convert = converted(app.group, s);
+  const bool fahrenheit = isFahrenheit(s.rec->unit) != convert;
   for (int channel = kChannelTemp; channel <= kChannelRh; ++channel) {
     if (!hasChannel(s.rec->index, channel)) continue;
-    const std::string& unit =
-        channel == kChannelRh ? app.tx.wRhUnit : app.tx.wDegree[fahrenheit ? 1 : 0];
-    text += BuildValStr(storedValue(store, channel, position), unit);
+    double value = storedValue(store, channel, position);
+    if (channel == kChannelRh) {
+      text += BuildValStr(value, app.tx.wRhUnit);
+      continue;
+    }
+    if (convert) value = convertedTemperature(value, fahrenheit);
+    text += BuildValStr(value, app.tx.wDegree[fahrenheit ? 1 : 0]);
   }
   return text;
 }
@@ -95,12 +138,13 @@ void getDefaultMSetting(App& app) {
     ui.setNumber(groupColor(slot), s.groupColors);
     labelEmptySlot(app, slot);
   }
-  showRightAxis(app);
+  showAxes(app);
 }
 
 void getGroupWindow(App& app) {
   GroupState& g = app.group;
-  const double offset = app.ui.number(Ctl::GroupOffset);
+  // The field shows the first record from 1; the window's offset counts from 0.
+  const double offset = app.ui.number(Ctl::GroupOffset) - 1.0;
   g.vChartOffset = std::isfinite(offset)
                        ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords - 1}))
                        : 0;
@@ -126,11 +170,21 @@ void updateMChannelChart(App& app, int channel, int slot) {
                                           app.group.vChartGain, values, app.chart.chartFlag);
   if (window.count < 1) return;
   const Axis axis = channel == kChannelRh ? Axis::Right : Axis::Left;
-  const std::span<const double> line(values.data() + window.first,
-                                     static_cast<std::size_t>(window.count));
-  s.lineHandles[k] = app.ui.plotY(kChart, line, PlotStyle{s.groupColors, Marker::Dot, true, axis});
+  const std::span<double> line(values.data() + window.first,
+                               static_cast<std::size_t>(window.count));
   const std::string name =
       std::string(1, letterOf(slot)) + ":" + channelName(app, s.rec->index, channel);
+  PlotStyle style{s.groupColors, Marker::None,      true, axis, channelDash(channel),
+                  name,          slot * 3 + channel};
+  if (style.dash == LineDash::Solid) style.marker = Marker::Dot;
+  if (channel != kChannelRh && converted(app.group, s)) {
+    const bool fahrenheit = isFahrenheit(app.group.chartUnit);
+    for (double& v : line)
+      v = convertedTemperature(v, fahrenheit);
+    style.legend += " (" + orDefault(app.tx.wGroupConvertedFrom, "converted from") + " " +
+                    app.tx.wDegree[fahrenheit ? 0 : 1] + ")";
+  }
+  s.lineHandles[k] = app.ui.plotY(kChart, line, style);
   s.nameHandles[k] =
       app.ui.plotText(kChart, 0.0, static_cast<float>(line.front()), name, s.groupColors, axis);
 }
@@ -162,7 +216,7 @@ void updateMTempChart(App& app, int all) {
   getGroupWindow(app);
   Ui& ui = app.ui;
   ui.setXOffset(kChart, app.group.vChartOffset + 1.0);
-  showRightAxis(app);
+  showAxes(app);
   const int changed = app.group.logNo - 'A';
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     if (all != 0 || slot == changed) drawSlot(app, slot);
@@ -209,6 +263,7 @@ bool loadGroupFile(App& app, int slot, const std::string& path) {
   datafile::takeFileRecording(rec, read, path);
   const RecordStore& store = rec.store;
   s.loaded = true;
+  if (!anyLoaded(app.group, slot)) app.group.chartUnit = isFahrenheit(rec.unit) ? 'F' : 'C';
   if (hasChannel(rec.index, kChannelRh)) app.group.fRhLogger = true;
   app.group.logNo = letterOf(slot);
   ui.setLabel(groupFileButton(slot),
@@ -231,6 +286,7 @@ void emptyGroupSlot(App& app, int slot) {
   labelEmptySlot(app, slot);
   app.ui.setText(groupReadout(slot), "");
   deleteSlotPlots(app, s);
+  if (!anyLoaded(app.group, -1)) app.group.chartUnit = 0;
 }
 
 int cGroupCallBack(App& app, const UiEvent& event) {
@@ -239,7 +295,7 @@ int cGroupCallBack(App& app, const UiEvent& event) {
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     if (!slotAt(app, slot).loaded) labelEmptySlot(app, slot);
   }
-  showRightAxis(app);
+  showAxes(app);
   app.ui.showPanel(app.win.idMonitors);
   return 0;
 }

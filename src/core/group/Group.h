@@ -24,7 +24,8 @@ int sMChartOffsetCallBack(App& app, const UiEvent& event);
 int sMChartGainCallBack(App& app, const UiEvent& event);
 int mMChartCallBack(App& app, const UiEvent& event);
 
-// Reads the group's display controls into vChartOffset and vChartGain.
+// Reads the group's display controls into vChartOffset (the first record field less one)
+// and vChartGain.
 void getGroupWindow(App& app);
 // Redraws the group chart: with `all` set every loaded slot, else only the slot `logNo`
 // (a file loaded or a colour changed), the other slots' lines left as drawn.

@@ -39,6 +39,10 @@ struct GroupState {
   std::int32_t vCursorX = 0;
   char logNo = 'A';
   bool fRhLogger = false;  // a humidity file was loaded: the right axis shows %RH for good
+  // The unit, 'C' or 'F', all temperatures are drawn in: that of the file loaded first into
+  // the empty chart, kept until the chart is empty again (0 then). Slots of the other unit
+  // are converted, and their legend entries say so.
+  char chartUnit = 0;
 };
 
 }  // namespace quilm

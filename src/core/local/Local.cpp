@@ -275,6 +275,10 @@ void localMainWindow(App& app) {
   words.locale = app.tx.wLocale;
   words.dataFiles = orDefault(app.tx.wDataFiles, words.dataFiles);
   words.allFiles = orDefault(app.tx.wAllFiles, words.allFiles);
+  words.pdfNotWritten = orDefault(app.tx.wPdfNotWritten, words.pdfNotWritten);
+  words.printerUnusable = orDefault(app.tx.wPrinterUnusable, words.printerUnusable);
+  words.printWindowClosed = orDefault(app.tx.wPrintWindowClosed, words.printWindowClosed);
+  words.noPrintJob = orDefault(app.tx.wNoPrintJob, words.noPrintJob);
   app.ui.setRuntimeWords(words);
 }
 

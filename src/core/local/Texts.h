@@ -78,6 +78,9 @@ struct Texts {
   // of a print job (the PDF file's path follows the second).
   std::string wReportPage, wReportPageOf;
   std::string wPrintedToPrinter, wPrintedToPdf;
+  // Why printing failed, for the run-time (RuntimeWords): the PDF file's path or the
+  // printer's name follows the first two.
+  std::string wPdfNotWritten, wPrinterUnusable, wPrintWindowClosed, wNoPrintJob;
   std::string wFileMissingValues;  // records with fewer values than the model has channels
   std::string wFileStopped;        // followed by the number of the line that ended reading
   // Why a file was not opened: no ordinary file, far too large, or no data file at all.
@@ -104,6 +107,9 @@ struct Texts {
   // The group window's status after a drop, following the count of files left without a
   // slot.
   std::string wGroupDropNoSlot;
+  // The group chart's legend, after a slot's channel drawn in another temperature unit than
+  // its file's: the file's unit follows.
+  std::string wGroupConvertedFrom;
   // Box when the recent files and the window places cannot be written; the path follows.
   std::string wDesktopNotSaved;
   // The archive: the title of its boxes, a download it could not keep and where it went

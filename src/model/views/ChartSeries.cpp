@@ -1,8 +1,14 @@
 #include "model/views/ChartSeries.h"
+#include "model/device/RecordStore.h"
 
 #include <algorithm>
 
 namespace quilm {
+
+double convertedTemperature(double value, bool toFahrenheit) {
+  if (!isMeasurement(value)) return value;
+  return toFahrenheit ? value * 1.8 + 32.0 : (value - 32.0) / 1.8;
+}
 
 int windowLength(int loggedLength, int offset, int range) {
   if (loggedLength < offset + range) return loggedLength - offset;

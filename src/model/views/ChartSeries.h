@@ -28,4 +28,8 @@ int windowLength(int loggedLength, int offset, int range);
 SeriesWindow chartSeries(const RecordStore& store, int channel, int offset, int range,
                          std::span<double> values, std::span<std::uint8_t> flags);
 
+// A temperature in degrees Fahrenheit when `toFahrenheit`, else Celsius, from one in the other
+// unit; an error code stays as it is.
+double convertedTemperature(double value, bool toFahrenheit);
+
 }  // namespace quilm

@@ -41,7 +41,7 @@ int MemoryUi::printDialog() {
 int MemoryUi::printPanel(int handle, const PrintJob& job) {
   if (handle < 0 || handle >= kPanelCount || !panels_[handle].loaded ||
       handle == panelIndex(PanelId::MenuBar)) {
-    return printFailure("The window to print is not open.");
+    return printFailure(runtimeWords_.printWindowClosed);
   }
   const int status = printDialog();
   if (status != kPrintDone) return status;
@@ -62,7 +62,7 @@ int MemoryUi::textLinesPerPage() const {
 }
 
 int MemoryUi::printText(std::string_view text) {
-  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
+  if (!textOpen_ || printJobs_.empty()) return printFailure(runtimeWords_.noPrintJob);
   PrintRecord& record = printJobs_.back();
   if (textFailure_ && record.texts.size() >= textFailure_->pieces) {
     std::string reason = std::move(textFailure_->reason);
@@ -74,7 +74,7 @@ int MemoryUi::printText(std::string_view text) {
 }
 
 int MemoryUi::endPrintText() {
-  if (!textOpen_ || printJobs_.empty()) return printFailure("No print job is open.");
+  if (!textOpen_ || printJobs_.empty()) return printFailure(runtimeWords_.noPrintJob);
   printJobs_.back().finished = true;
   textOpen_ = false;
   return kPrintDone;

@@ -44,6 +44,8 @@ struct UiEvent {
 
 enum class Axis { Bottom, Left, Right };
 enum class Marker { None, Dot, Cross };
+// How a line is drawn, so that lines of one colour can be told apart.
+enum class LineDash { Solid, Dashed, Dotted };
 
 // A block of table cells set in one call, column by column: cell (row r, column
 // firstColumn + k) takes texts[k * rows + r] and, when `colors` is not empty, the text colour
@@ -70,6 +72,11 @@ struct PlotStyle {
   Marker marker = Marker::None;
   bool line = true;
   Axis yAxis = Axis::Left;
+  LineDash dash = LineDash::Solid;
+  // The plot's entry in the graph's legend, which is shown while any plot has one; empty:
+  // none. Entries are listed by `legendOrder`, plots of equal order as they were made.
+  std::string legend{};
+  int legendOrder = 0;
 };
 
 // Outcome of a print call: done, cancelled by the user in the print dialog, or failed
@@ -88,6 +95,13 @@ struct RuntimeWords {
   std::string locale;
   std::string dataFiles = "Text files (*.txt)";
   std::string allFiles = "All files (*)";
+  // Why printing failed (printErrorText): the PDF file cannot be written (its path follows),
+  // the printer cannot be used (its name follows), the window to print is not open, and no
+  // print job is open for a page of text.
+  std::string pdfNotWritten = "The PDF file cannot be written:";
+  std::string printerUnusable = "The printer cannot be used:";
+  std::string printWindowClosed = "The window to print is not open.";
+  std::string noPrintJob = "No print job is open.";
 };
 
 // The answers of the question about unsaved data.

@@ -3,6 +3,8 @@
 #include <qcustomplot.h>
 
 #include "qt/app/ui/ChartLayers.h"
+#include "qt/app/ui/ChartLegend.h"
+#include "qt/app/ui/ChartNames.h"
 #include "qt/app/ui/EnvelopeGraph.h"
 #include "qt/app/ui/NearestPoint.h"
 #include "qt/app/ui/OffsetTicker.h"
@@ -40,6 +42,7 @@ struct Chart::Impl {
 
   QCustomPlot* plot = nullptr;
   ChartLayers layers;
+  ChartNames names;
   Options options;
   std::array<Cursor, 2> cursors;
   bool snap = false;
@@ -245,7 +248,10 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   p->setAttribute(Qt::WA_OpaquePaintEvent);
   // Lines the graph cannot draw itself (printing) go to the painter as one polyline each.
   p->setPlottingHint(QCP::phFastPolylines, false);
+  // Only plots that name themselves are listed (addToLegend).
+  p->setAutoAddPlottableToLegend(false);
   d_->layers = addChartLayers(*p);
+  if (options.legendBeside) placeLegendBeside(*p);
 
   d_->numbers = QSharedPointer<OffsetTicker>::create(options.recordAxis);
   d_->numbers->setTickCount(8);
@@ -282,6 +288,7 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
     d_->rescale();
     d_->placeCursorItems();
   });
+  connect(p, &QCustomPlot::afterLayout, this, [this] { d_->names.spread(*d_->plot); });
   connect(p, &QCustomPlot::afterReplot, this, [this] {
     d_->fullReplotQueued = false;
     d_->shownCursors = cursorColumns(*d_->plot, *d_->layers.cursors);
@@ -364,10 +371,11 @@ int Chart::plotY(std::span<const double> y, const PlotStyle& style) {
     points[i] = QCPGraphData(static_cast<double>(i), y[static_cast<std::size_t>(i)]);
   auto* g = new EnvelopeGraph(d_->plot->xAxis, d_->axis(style.yAxis));
   const QColor color = rgbColor(style.color);
-  g->setPen(QPen(color, kLineWidth));
+  g->setPen(dashedPen(color, kLineWidth, style.dash));
   g->setLineStyle(style.line ? QCPGraph::lsLine : QCPGraph::lsNone);
   g->setScatterStyle(scatterFor(style.marker, color));
   g->data()->set(points, true);
+  addToLegend(*d_->plot, *g, style);
   d_->series.push_back(g);
   d_->replot();
   return d_->handOut(g);
@@ -392,7 +400,8 @@ int Chart::plotXY(std::span<const double> x, std::span<const double> y, const Pl
     c->setData(keys, values);
     made = c;
   }
-  made->setPen(QPen(color, kLineWidth));
+  made->setPen(dashedPen(color, kLineWidth, style.dash));
+  addToLegend(*d_->plot, *made, style);
   d_->series.push_back(made);
   d_->replot();
   return d_->handOut(made);
@@ -455,6 +464,7 @@ int Chart::plotText(double x, double y, std::string_view text, int color, Axis y
   item->setClipToAxisRect(true);
   item->setSelectable(false);
   item->setLayer(d_->layers.marks);
+  d_->names.add(item, x, y, d_->axis(yAxis));
   d_->replot();
   return d_->handOut(item);
 }
@@ -472,6 +482,8 @@ void Chart::deletePlots() {
   d_->series.clear();
   d_->pointSets.clear();
   d_->byHandle.clear();
+  d_->names.clear();
+  tidyLegend(*p);
   d_->replot();
 }
 
@@ -483,9 +495,11 @@ void Chart::deletePlot(int handle) {
     std::erase(d_->series, plottable);
     p->removePlottable(plottable);
   } else if (auto* item = qobject_cast<QCPAbstractItem*>(found->second)) {
+    d_->names.remove(qobject_cast<QCPItemText*>(item));
     p->removeItem(item);
   }
   d_->byHandle.erase(found);
+  tidyLegend(*p);
   d_->replot();
 }
 

@@ -16,9 +16,10 @@ namespace quilm::qt {
 class Chart final : public QWidget {
  public:
   struct Options {
-    int cursors = 2;          // 1 or 2
-    bool rightAxis = true;    // show a right y axis
-    bool recordAxis = false;  // x axis counts records: whole-number ticks only
+    int cursors = 2;            // 1 or 2
+    bool rightAxis = true;      // show a right y axis
+    bool recordAxis = false;    // x axis counts records: whole-number ticks only
+    bool legendBeside = false;  // the legend in a column of its own right of the axes
   };
   // Called when the user lets go of a cursor (cursor number 1 or 2).
   using CursorReleased = std::function<void(int cursor)>;

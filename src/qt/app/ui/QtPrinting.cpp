@@ -29,11 +29,11 @@ constexpr qreal kTextPointSize = 10.0;
 constexpr qreal kSmallestPointSize = 4.0;
 constexpr int kTabColumns = 8;
 
-QString unusableReason(const QPrinter& printer) {
+QString unusableReason(const QPrinter& printer, const RuntimeWords& words) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
-    return QStringLiteral("The PDF file \"%1\" cannot be written.").arg(printer.outputFileName());
+    return qs(words.pdfNotWritten) + QLatin1Char(' ') + printer.outputFileName();
   }
-  return QStringLiteral("The printer \"%1\" cannot be used.").arg(printer.printerName());
+  return qs(words.printerUnusable) + QLatin1Char(' ') + printer.printerName();
 }
 
 // Draws `plot` with its painter commands rather than its screen buffer, so that a PDF or
@@ -195,7 +195,7 @@ int QtUi::choosePrinter(QPrinter& printer, const PrintJob& job) {
 int QtUi::printPanel(int handle, const PrintJob& job) {
   textPrint_.reset();
   PanelWindow* w = handle == static_cast<int>(PanelId::MenuBar) ? nullptr : window(handle);
-  if (w == nullptr) return printFailure(QStringLiteral("The window to print is not open."));
+  if (w == nullptr) return printFailure(qs(runtimeWords_.printWindowClosed));
   // At the screen's resolution the charts' fonts, given in points, keep their size
   // relative to the window; lines and text stay sharp at any resolution anyway.
   QPrinter printer(QPrinter::ScreenResolution);
@@ -203,13 +203,13 @@ int QtUi::printPanel(int handle, const PrintJob& job) {
                                                       : QPageLayout::Portrait);
   if (const int status = choosePrinter(printer, job); status != kPrintDone) return status;
   QCPPainter painter;
-  if (!painter.begin(&printer)) return printFailure(unusableReason(printer));
+  if (!painter.begin(&printer)) return printFailure(unusableReason(printer, runtimeWords_));
   painter.setMode(QCPPainter::pmVectorized);
   // Pens scale with the picture instead of staying one printer dot wide.
   painter.setMode(QCPPainter::pmNonCosmetic);
   paintWindow(painter, *w);
   if (!painter.end() || printer.printerState() == QPrinter::Error) {
-    return printFailure(unusableReason(printer));
+    return printFailure(unusableReason(printer, runtimeWords_));
   }
   return kPrintDone;
 }
@@ -221,7 +221,7 @@ int QtUi::beginPrintText(const PrintJob& job, int widestLine) {
     return status;
   }
   if (!document->painter.begin(&document->printer)) {
-    return printFailure(unusableReason(document->printer));
+    return printFailure(unusableReason(document->printer, runtimeWords_));
   }
   document->page = QRectF(document->painter.viewport());
   document->top = document->page.top();
@@ -235,11 +235,11 @@ int QtUi::textLinesPerPage() const {
 }
 
 int QtUi::printText(std::string_view text) {
-  if (!textPrint_) return printFailure(QStringLiteral("No print job is open."));
+  if (!textPrint_) return printFailure(qs(runtimeWords_.noPrintJob));
   for (const QChar c : qs(text)) {
     if (c == QLatin1Char('\n')) {
       if (!textPrint_->drawLine(textPrint_->pending)) {
-        return printFailure(unusableReason(textPrint_->printer));
+        return printFailure(unusableReason(textPrint_->printer, runtimeWords_));
       }
       textPrint_->pending.clear();
     } else if (c == QLatin1Char('\f')) {
@@ -247,7 +247,7 @@ int QtUi::printText(std::string_view text) {
       const bool ended = textPrint_->pending.isEmpty() || textPrint_->drawLine(textPrint_->pending);
       textPrint_->pending.clear();
       if (!ended || !textPrint_->newPage())
-        return printFailure(unusableReason(textPrint_->printer));
+        return printFailure(unusableReason(textPrint_->printer, runtimeWords_));
     } else if (c != QLatin1Char('\r')) {
       textPrint_->pending.append(c);
     }
@@ -256,11 +256,11 @@ int QtUi::printText(std::string_view text) {
 }
 
 int QtUi::endPrintText() {
-  if (!textPrint_) return printFailure(QStringLiteral("No print job is open."));
+  if (!textPrint_) return printFailure(qs(runtimeWords_.noPrintJob));
   TextPrint& document = *textPrint_;
   const bool drawn = document.pending.isEmpty() || document.drawLine(document.pending);
   if (!drawn || !document.painter.end() || document.printer.printerState() == QPrinter::Error) {
-    return printFailure(unusableReason(document.printer));
+    return printFailure(unusableReason(document.printer, runtimeWords_));
   }
   textPrint_.reset();
   return kPrintDone;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/app/ui/Controls.h"
+#include "model/device/RecordStore.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"
 #include "qt/app/ui/WindowBuilder.h"
@@ -30,11 +31,13 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
   options.cursors = 1;
   options.rightAxis = true;
   options.recordAxis = true;
+  options.legendBeside = true;
   top->addWidget(b.graph(Ctl::GroupChart, "", options), 1);
   auto* side = new QVBoxLayout;
   QGroupBox* display = b.section(Ctl::GroupDisplaySection, "Display");
   auto* displayForm = new QFormLayout(display);
-  b.numeric(Ctl::GroupOffset, "Offset", 0, 0, 15999, 0, 100);
+  // The first record shown, counted from 1 as the cursor read-outs count.
+  b.numeric(Ctl::GroupOffset, "Offset", 0, 1, kStoreRecords, 1, 100);
   b.list(Ctl::GroupRange, "Range",
          {{"100", 100},
           {"250", 250},
