@@ -11,37 +11,14 @@
 #include "core/app/Startup.h"
 #include "core/archive/KeepDownload.h"
 #include "link/LinkFixture.h"
+#include "support/RecordingArchive.h"
 
 namespace quilm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// An archive that remembers what it was given, or fails as told.
-class RecordingArchive final : public Archive {
- public:
-  std::string location() const override { return "memory"; }
-  KeepOutcome keep(const DownloadToKeep& download) override {
-    kept.push_back(download);
-    KeepOutcome out;
-    out.status = failWith.empty() ? KeepOutcome::Status::Kept : KeepOutcome::Status::Failed;
-    out.error = failWith;
-    return out;
-  }
-  std::vector<LoggerSummary> loggers() override { return {}; }
-  std::optional<LoggerSummary> findLogger(const std::string&) override { return std::nullopt; }
-  std::vector<archive::KeptRecord> records(std::int64_t, std::uint32_t, std::uint32_t,
-                                           std::size_t) override {
-    return {};
-  }
-  std::vector<ArchivedConflict> conflicts(std::int64_t) override { return {}; }
-  std::vector<archive::Gap> gaps(std::int64_t) override { return {}; }
-  std::vector<std::string> verify() override { return {}; }
-  std::string lastError() const override { return {}; }
-
-  std::vector<DownloadToKeep> kept;
-  std::string failWith;
-};
+using testing::RecordingArchive;
 
 class KeepDownload : public testing::LinkFixture {
  protected:

@@ -1,6 +1,7 @@
 #include "core/app/Scheduler.h"
 
 #include "core/app/App.h"
+#include "core/archive/KeepDownload.h"
 #include "model/clock/Clock.h"
 
 namespace quilm {
@@ -61,8 +62,11 @@ void closeCommand(App& app) {
     }
   }
   if (command == 'J' && !link.fCmdFail) {
-    // The logger took its new identifier: the main window names it at once.
+    // The logger took its new identifier: the main window names it at once, and its
+    // history in the archive goes on under the new name.
+    const std::string previous = app.dev.eId;
     app.dev.eId = app.lp.lpSetId;
+    followNewIdentifier(app, app.dev.currDeviceId, previous, app.dev.eId);
     showIdReadout(app);
     sendResultMessage(app, Ctl::SetLoggerResult,
                       orDefault(app.tx.wIdDone, "The logger took the identifier and sleep mode."),
