@@ -9,6 +9,7 @@
 #include "core/app/Scheduler.h"
 #include "core/app/WindowHandles.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/ArchiveWindow.h"
 #include "core/archive/KeepDownload.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
@@ -58,6 +59,7 @@ struct App {
   FileState files;
   GroupState group;
   ArchiveLink archive;
+  ArchiveWindowState archiveView;
 };
 
 }  // namespace quilm

@@ -27,6 +27,8 @@ struct ArchiveLink {
   // Keeps the downloads waiting in the spool folder; run once the settings are read,
   // whose date order the files were written in. Returns how many were kept.
   std::function<int(App&)> keepSpooled;
+  // Keeps the data file at the path given (a file dropped on the archive window).
+  std::function<ImportOutcome(App&, const std::string&)> importFile;
   // The last download ended kept in the archive.
   bool lastDownloadKept = false;
 };
@@ -40,6 +42,9 @@ DownloadToKeep describeDownload(const App& app);
 void keepDownload(App& app);
 // Writes the download to the spool folder; returns the file's path, or "" and `why`.
 std::string spoolDownload(App& app, std::string& why);
+// The program wrote the identifier `to` to the logger of catalogue index `index` that was
+// `from`: its history in the archive follows it. Told in a box when it cannot.
+void followNewIdentifier(App& app, int index, const std::string& from, const std::string& to);
 // Tells the user what opening the archive found, once the main window shows.
 void tellArchiveAtStart(App& app);
 

@@ -24,6 +24,7 @@ enum class PanelId : std::uint8_t {
   TempCali,
   RhCali,
   Msg,
+  Archive,
   Setting,
   MenuBar,  // the scale pop-up menu; its items are controls too
 };
@@ -83,6 +84,7 @@ enum class Ctl : std::uint16_t {
   MonitorStatistics,
   MonitorTable,
   MonitorGroup,
+  MonitorArchive,
   MonitorPrint,
   MonitorHelp,
   MonitorExit,
@@ -237,6 +239,17 @@ enum class Ctl : std::uint16_t {
   GroupReadoutG,
   GroupReadoutH,
   GroupPrint,
+
+  // Archive: the loggers it keeps, a chosen logger's timeline and a span of it.
+  ArchiveLoggers,
+  ArchiveLogger,
+  ArchiveTimeline,
+  ArchiveFrom,
+  ArchiveTo,
+  ArchiveOpen,
+  ArchiveExport,
+  ArchiveStatus,
+  ArchiveExit,
 
   // Message window (loaded, not used afterwards).
   MsgText,

@@ -44,6 +44,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   add(Ctl::MonitorStatistics, "Statistics");
   add(Ctl::MonitorTable, "Data Table");
   add(Ctl::MonitorGroup, "Group Files");
+  add(Ctl::MonitorArchive, "Archive");
   commands->addWidget(separator(w));
   add(Ctl::MonitorPrint, "Print");
   commands->addStretch(1);
