@@ -99,6 +99,10 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
       EXPECT_NE(popup.title, "Archive") << popup.text;
     EXPECT_TRUE(app.archive.replyLines.empty());
     EXPECT_TRUE(app.archive.lastDownloadKept);
+    // Nothing left to save: the message does not ask for it.
+    if (c.complete) {
+      EXPECT_EQ(message(), "Download complete and kept in the archive.");
+    }
   }
 }
 
@@ -142,6 +146,7 @@ TEST_F(KeepDownload, AnArchiveThatFailsLosesNothing) {
     EXPECT_EQ(app.store.loggedLength, 2);
     EXPECT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
     EXPECT_FALSE(app.archive.lastDownloadKept);
+    EXPECT_EQ(message(), "msg3");  // the reminder to save
     if (c.spoolWritable) {
       const std::vector<fs::path> files = spooled();
       ASSERT_EQ(files.size(), 1U);

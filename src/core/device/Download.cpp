@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/app/App.h"
+#include "core/archive/KeepDownload.h"
+#include "core/local/Local.h"
 #include "core/views/DisplayControls.h"
 
 namespace quilm {
@@ -96,7 +98,11 @@ void updateAllPoint(App& app) {
   if (app.store.loggedLength >= expected || app.link.keyEnd != 0) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;
-    sendUserMessage(app, app.tx.msg[3]);
+    // Kept in the archive, the download is safe: the message does not ask to save it.
+    sendUserMessage(app, app.archive.lastDownloadKept
+                             ? orDefault(app.tx.wArchiveDownloadKept,
+                                         "Download complete and kept in the archive.")
+                             : app.tx.msg[3]);
     if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
     sendWarnMessage(app, app.tx.warn[8]);

@@ -200,6 +200,7 @@ const Rule kMessage[] = {
     {"ArchiveWritten", Apply::None, line(&Texts::wArchiveWritten)},
     {"ArchiveNotFollowed", Apply::None, line(&Texts::wArchiveNotFollowed)},
     {"ArchiveDropHint", Apply::None, line(&Texts::wArchiveDropHint)},
+    {"ArchiveDownloadKept", Apply::None, line(&Texts::wArchiveDownloadKept)},
     {"IdDone", Apply::None, line(&Texts::wIdDone)},
     {"ProgressOf", Apply::None, word(&Texts::wProgressOf)},
     {"TimeLeft", Apply::None, word(&Texts::wTimeLeft)},

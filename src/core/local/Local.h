@@ -124,6 +124,8 @@ struct Texts {
   std::string wArchiveExportAll, wArchiveSpanOpened, wArchiveImportNew, wArchiveImportSame;
   std::string wArchiveImportConflicts, wArchiveImportAgain, wArchiveDataFile, wArchiveWritten;
   std::string wArchiveNotFollowed, wArchiveDropHint;
+  // The message line after a download the archive kept (in place of the reminder to save).
+  std::string wArchiveDownloadKept;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
   // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
   std::string wLocale, wDataFiles, wAllFiles;

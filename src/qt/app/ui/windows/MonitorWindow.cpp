@@ -21,7 +21,7 @@
 namespace quilm::qt {
 
 void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(1200, 760);
+  w->resize(1280, 760);
   w->setMinimumSize(900, 560);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 8);
