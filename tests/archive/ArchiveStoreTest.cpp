@@ -144,6 +144,31 @@ TEST_F(ArchiveStore, GapsAreWhatNoDownloadBrought) {
   EXPECT_TRUE(archive->gaps(logger).empty());
 }
 
+TEST_F(ArchiveStore, AHistoryFollowsItsLoggerToANewIdentifier) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->keep(download("LAB-7", 0, 60, {1, 2, 3})).status, KeepOutcome::Status::Kept);
+  ASSERT_EQ(archive->keep(download("ROOM12", 0, 60, {9})).status, KeepOutcome::Status::Kept);
+  // Onto a name another history has: refused, both stay.
+  EXPECT_FALSE(archive->renameLogger(kOneChannel, "LAB-7", "ROOM12").empty());
+  EXPECT_EQ(archive->findLogger("LAB-7")->records, 3);
+
+  ASSERT_EQ(archive->renameLogger(kOneChannel, "LAB-7", "ROOM7"), "");
+  EXPECT_FALSE(archive->findLogger("LAB-7"));
+  // The next download under the new name joins the same history.
+  ASSERT_EQ(archive->keep(download("ROOM7", 120, 60, {3, 4})).status, KeepOutcome::Status::Kept);
+  const std::optional<LoggerSummary> moved = archive->findLogger("ROOM7");
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->records, 4);
+  EXPECT_EQ(moved->downloads, 2);
+  EXPECT_EQ(archive->countRecords(moved->key, 60, 180), 3);
+  EXPECT_EQ(archive->countRecords(moved->key, 0, 0xFFFFFFFFU), 4);
+  // Another model's logger of that name is another history.
+  EXPECT_EQ(archive->renameLogger(kOneChannel + 1, "ROOM7", "X"), "");
+  EXPECT_TRUE(archive->findLogger("ROOM7"));
+  EXPECT_TRUE(archive->verify().empty());
+}
+
 TEST_F(ArchiveStore, TheSameFileImportedTwiceChangesNothing) {
   auto archive = open();
   ASSERT_TRUE(archive);

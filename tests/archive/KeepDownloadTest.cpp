@@ -20,37 +20,14 @@
 #include "model/archive/KeptRecords.h"
 #include "model/device/RecordStore.h"
 #include "model/link/Reply.h"
+#include "support/RecordingArchive.h"
 
 namespace quilm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// An archive that remembers what it was given, or fails as told.
-class RecordingArchive final : public Archive {
- public:
-  std::string location() const override { return "memory"; }
-  KeepOutcome keep(const DownloadToKeep& download) override {
-    kept.push_back(download);
-    KeepOutcome out;
-    out.status = failWith.empty() ? KeepOutcome::Status::Kept : KeepOutcome::Status::Failed;
-    out.error = failWith;
-    return out;
-  }
-  std::vector<LoggerSummary> loggers() override { return {}; }
-  std::optional<LoggerSummary> findLogger(const std::string&) override { return std::nullopt; }
-  std::vector<archive::KeptRecord> records(std::int64_t, std::uint32_t, std::uint32_t,
-                                           std::size_t) override {
-    return {};
-  }
-  std::vector<ArchivedConflict> conflicts(std::int64_t) override { return {}; }
-  std::vector<archive::Gap> gaps(std::int64_t) override { return {}; }
-  std::vector<std::string> verify() override { return {}; }
-  std::string lastError() const override { return {}; }
-
-  std::vector<DownloadToKeep> kept;
-  std::string failWith;
-};
+using testing::RecordingArchive;
 
 class KeepDownload : public testing::LinkFixture {
  protected:
@@ -131,6 +108,10 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
       EXPECT_NE(popup.title, "Archive") << popup.text;
     EXPECT_TRUE(app.archive.replyLines.empty());
     EXPECT_TRUE(app.archive.lastDownloadKept);
+    // Nothing left to save: the message does not ask for it.
+    if (c.complete) {
+      EXPECT_EQ(message(), "Download complete and kept in the archive.");
+    }
   }
 }
 
@@ -174,6 +155,7 @@ TEST_F(KeepDownload, AnArchiveThatFailsLosesNothing) {
     EXPECT_EQ(app.store.loggedLength, 2);
     EXPECT_EQ(app.link.gFlag & kFlagUnsaved, kFlagUnsaved);
     EXPECT_FALSE(app.archive.lastDownloadKept);
+    EXPECT_EQ(message(), "msg3");  // the reminder to save
     if (c.spoolWritable) {
       const std::vector<fs::path> files = spooled();
       ASSERT_EQ(files.size(), 1U);

@@ -10,6 +10,7 @@
 #include "core/app/ui/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "model/clock/PcClock.h"
+#include "support/RecordingArchive.h"
 
 namespace quilm {
 namespace {
@@ -110,6 +111,36 @@ TEST_F(ClockIdSleep, IdentifierCancelThenOkWritesEightHyphens) {
   press(Ctl::SetLoggerIdOk);
   EXPECT_EQ(ui.text(Ctl::MonitorMessage), "msg11");
   EXPECT_EQ(sendAll(), Strings{"J -------- 0\r"});
+}
+
+TEST_F(ClockIdSleep, TheArchivedHistoryFollowsAnIdentifierTheLoggerTook) {
+  struct Case {
+    const char* what;
+    std::string archiveSays;  // what renaming the history answers
+    std::size_t boxes;
+  } const cases[] = {
+      {"the history follows", "", 0},
+      {"another history has the name", "UNIQUE constraint failed", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::RecordingArchive archive;
+    archive.renameFailsWith = c.archiveSays;
+    app.archive.store = &archive;
+    ui.clearPopups();
+    app.dev.eId = "LAB-7";
+    open(9);
+    type(Ctl::SetLoggerId, "ROOM12");
+    press(Ctl::SetLoggerIdOk);
+    sendAll();
+    using Rename = testing::RecordingArchive::Rename;
+    EXPECT_EQ(archive.renames, (std::vector<Rename>{{9, "LAB-7", "ROOM12"}}));
+    ASSERT_EQ(ui.popups().size(), c.boxes);
+    if (c.boxes > 0) {
+      EXPECT_NE(ui.popups()[0].text.find(c.archiveSays), std::string::npos);
+    }
+    app.archive.store = nullptr;
+  }
 }
 
 TEST_F(ClockIdSleep, SleepModeAlsoWritesTheEditedIdentifier) {

@@ -280,9 +280,9 @@ bool takesFocus(CtlKind kind) {
   }
 }
 
-constexpr PanelId kWindows[] = {PanelId::Statistic, PanelId::Monitor,   PanelId::Table,
-                                PanelId::Monitors,  PanelId::SetLogger, PanelId::TempCali,
-                                PanelId::RhCali,    PanelId::Msg,       PanelId::Setting};
+constexpr PanelId kWindows[] = {
+    PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors, PanelId::SetLogger,
+    PanelId::TempCali,  PanelId::RhCali,  PanelId::Msg,   PanelId::Archive,  PanelId::Setting};
 
 TEST_F(KeyboardTest, TabReachesEveryControlOfEveryWindowOnce) {
   for (PanelId panel : kWindows) {
@@ -386,6 +386,7 @@ class KeyboardAppTest : public KeyboardTest {
     win.idTempCali = ui->loadPanel(PanelId::TempCali);
     win.idRhCali = ui->loadPanel(PanelId::RhCali);
     win.idMsg = ui->loadPanel(PanelId::Msg);
+    win.idArchive = ui->loadPanel(PanelId::Archive);
     win.idSetting = ui->loadPanel(PanelId::Setting);
     localInit(*app);
     localized(*app);
@@ -397,6 +398,7 @@ class KeyboardAppTest : public KeyboardTest {
     localTableWindow(*app);
     localStatisticWindow(*app);
     localGroupFilesWindow(*app);
+    localArchiveWindow(*app);
     getDefaultMSetting(*app);
     installCallbacks(*app);
   }

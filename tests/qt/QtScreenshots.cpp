@@ -15,13 +15,16 @@
 
 #include "core/app/App.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/ArchiveWindow.h"
 #include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
+#include "model/files/DataFileFormat.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/QtUi.h"
+#include "qt/archive/ArchiveStartup.h"
 
 namespace quilm {
 namespace {
@@ -279,6 +282,85 @@ TEST(QtScreenshots, EveryWindowInEachLanguage) {
       const QString file = out + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
       EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
       ui->hidePanel(handle);
+    }
+  }
+}
+
+// Some histories for the archive window: one with a gap, one with conflicts.
+void fillArchive(Archive& archive) {
+  const auto keep = [&archive](const std::string& id, int index, std::uint32_t start,
+                               std::int32_t interval, int count, int skip, double base) {
+    DownloadToKeep d;
+    d.index = index;
+    d.id = id;
+    d.modelCode = "TH-" + std::to_string(index);
+    d.interval = interval;
+    d.startTime = start;
+    d.expectedRecords = count;
+    d.valuesHeld = count * LOGGER_DATANUM(index);
+    for (int k = skip; k < count; ++k) {
+      datafile::DataFileRecord r;
+      r.rtc = start + static_cast<std::uint32_t>(k * interval);
+      for (int c = 0; c < 3; ++c) {
+        r.values[static_cast<std::size_t>(c)] =
+            hasChannel(index, c) ? base + 2.0 * std::sin(r.rtc / 40000.0) + kValueBias
+                                 : kAbsentValue;
+      }
+      d.records.push_back(r);
+    }
+    archive.keep(d);
+  };
+  constexpr std::uint32_t march = 825638400;  // 2026-03-01
+  keep("LAB-7", 5, march, 600, 4000, 0, 21.0);
+  keep("LAB-7", 5, march + 4000 * 600, 600, 3000, 900, 21.0);
+  keep("COLD-2", 13, march, 1800, 2000, 0, 4.0);
+  keep("COLD-2", 13, march + 1800 * 1500, 1800, 600, 0, 6.0);
+}
+
+// The archive window with the words of each shipped language file.
+TEST(QtScreenshots, ArchiveWindowInEachLanguage) {
+  const char* dir = std::getenv("QUILM_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
+  for (const char* language : {"English", "Deutsch"}) {
+    const QString out = QString::fromLocal8Bit(dir) + "/" + language;
+    const std::string home = (out + "/program").toStdString();
+    QDir().mkpath(QString::fromStdString(home + "/lang"));
+    for (const char* name : {"English.ini", "Deutsch.ini"}) {
+      QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name,
+                  QString::fromStdString(home + "/lang/") + name);
+    }
+    QFile local(QString::fromStdString(home + "/local.ini"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    local.write(QStringLiteral("[General]\nDate Format = Y-M-D\nLanguage File = lang/%1.ini\n"
+                               "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n")
+                    .arg(QString::fromLatin1(language))
+                    .toUtf8());
+    local.close();
+    QDir(QString::fromStdString(home + "/archive")).removeRecursively();
+
+    auto ui = makeQtUi();
+    FakeSerial serial;
+    FixedClock clock({2026, 12, 14, 9, 30, 0});
+    App app(*ui, serial, clock, home);
+    app.paths.archiveDir = home + "/archive";
+    const auto archive = startArchive(app);
+    ASSERT_NE(archive, nullptr);
+    fillArchive(*archive);
+    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
+    app.win.idArchive = ui->loadPanel(PanelId::Archive);
+    localInit(app);
+    localized(app);
+    localMainWindow(app);
+    cArchiveCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorArchive, Event::Commit});
+    chooseArchiveLogger(app, 1);
+    test::runFor(150);
+    for (const PanelId p : {PanelId::Archive, PanelId::Monitor}) {
+      ui->showPanel(static_cast<int>(p));
+      test::runFor(150);
+      QWidget* w = qtPanelWidget(*ui, p);
+      ASSERT_NE(w, nullptr);
+      const QString file = out + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
+      EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
   }
 }

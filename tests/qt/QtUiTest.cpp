@@ -37,9 +37,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr PanelId kWindows[] = {PanelId::Statistic, PanelId::Monitor,   PanelId::Table,
-                                PanelId::Monitors,  PanelId::SetLogger, PanelId::TempCali,
-                                PanelId::RhCali,    PanelId::Msg,       PanelId::Setting};
+constexpr PanelId kWindows[] = {
+    PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors, PanelId::SetLogger,
+    PanelId::TempCali,  PanelId::RhCali,  PanelId::Msg,   PanelId::Archive,  PanelId::Setting};
 
 class QtUiTest : public test::QtUiFixture {
  protected:

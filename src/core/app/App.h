@@ -10,6 +10,7 @@
 #include "core/app/Paths.h"
 #include "core/app/WindowHandles.h"
 #include "core/archive/ArchiveLink.h"
+#include "core/archive/ArchiveWindowState.h"
 #include "core/files/FileState.h"
 #include "core/group/GroupState.h"
 #include "core/link/LinkIo.h"
@@ -57,6 +58,8 @@ struct App {
   FileState files;
   GroupState group;
   ArchiveLink archive;
+  ArchiveWindowState archiveView;
+  ArchiveWindowState archiveView;
 };
 
 }  // namespace quilm

@@ -7,6 +7,7 @@
 #include "core/app/MainWindow.h"
 #include "core/app/Scheduler.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/ArchiveWindow.h"
 #include "core/config/Calibration.h"
 #include "core/config/ClockIdSleep.h"
 #include "core/config/LoggerSetup.h"
@@ -128,6 +129,16 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::StatIntervals2, PanelId::Statistic, sStatisticRange2CallBack},
     {Ctl::StatHistogram1, PanelId::Statistic, mHistogram1Callback},
     {Ctl::StatHistogram2, PanelId::Statistic, mHistogram2Callback},
+    // Archive.
+    {Ctl::MonitorArchive, PanelId::Monitor, cArchiveCallBack},
+    {Ctl::None, PanelId::Archive, pArchiveCallBack},
+    {Ctl::ArchiveLogger, PanelId::Archive, sArchiveLoggerCallBack},
+    {Ctl::ArchiveTimeline, PanelId::Archive, mArchiveTimelineCallBack},
+    {Ctl::ArchiveFrom, PanelId::Archive, sArchiveSpanCallBack},
+    {Ctl::ArchiveTo, PanelId::Archive, sArchiveSpanCallBack},
+    {Ctl::ArchiveOpen, PanelId::Archive, cArchiveOpenCallBack},
+    {Ctl::ArchiveExport, PanelId::Archive, cArchiveExportCallBack},
+    {Ctl::ArchiveExit, PanelId::Archive, cArchiveExitCallBack},
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/app/MessageLine.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/KeepDownload.h"
 #include "core/clock/ClockReadout.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
@@ -54,8 +55,11 @@ void closeCommand(App& app) {
     }
   }
   if (command == 'J' && !link.fCmdFail) {
-    // The logger took its new identifier: the main window names it at once.
+    // The logger took its new identifier: the main window names it at once, and its
+    // history in the archive goes on under the new name.
+    const std::string previous = app.dev.eId;
     app.dev.eId = app.lp.lpSetId;
+    followNewIdentifier(app, app.dev.currDeviceId, previous, app.dev.eId);
     showIdReadout(app);
     sendResultMessage(app, Ctl::SetLoggerResult,
                       orDefault(app.tx.wIdDone, "The logger took the identifier and sleep mode."),

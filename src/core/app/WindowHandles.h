@@ -20,6 +20,7 @@ struct Windows {
   int idTempCali = -1;
   int idRhCali = -1;
   int idMsg = -1;
+  int idArchive = -1;
   int idSetting = -1;
   int scalMenuHandle = -1;
 };
@@ -34,6 +35,7 @@ inline constexpr std::array<std::pair<PanelId, int Windows::*>, kPanelCount> kWi
     {PanelId::TempCali, &Windows::idTempCali},
     {PanelId::RhCali, &Windows::idRhCali},
     {PanelId::Msg, &Windows::idMsg},
+    {PanelId::Archive, &Windows::idArchive},
     {PanelId::Setting, &Windows::idSetting},
     {PanelId::MenuBar, &Windows::scalMenuHandle},
 }};

@@ -45,6 +45,15 @@ struct KeepOutcome {
   std::string error;          // why it failed, for the user
 };
 
+// What keeping a data file in the archive did.
+struct ImportOutcome {
+  KeepOutcome kept;
+  bool fileFault = false;  // failed because of the file, not the archive
+  // Records whose date did not read in the date order given; each was timed from the
+  // record before.
+  std::size_t undated = 0;
+};
+
 struct LoggerSummary {
   std::int64_t key = 0;  // the archive's own number for the logger
   int index = 1;
@@ -79,8 +88,14 @@ class Archive {
   // `limit` of them.
   virtual std::vector<archive::KeptRecord> records(std::int64_t logger, std::uint32_t from,
                                                    std::uint32_t to, std::size_t limit) = 0;
+  // How many kept records of a logger lie from `from` to `to` (inclusive).
+  virtual std::int64_t countRecords(std::int64_t logger, std::uint32_t from, std::uint32_t to) = 0;
   virtual std::vector<ArchivedConflict> conflicts(std::int64_t logger) = 0;
   virtual std::vector<archive::Gap> gaps(std::int64_t logger) = 0;
+  // The program wrote a new identifier to the logger of catalogue index `index` known as
+  // `from`: its history goes on under `to`. "" when done (or when the archive holds no
+  // such logger), else why not (another history already has that name).
+  virtual std::string renameLogger(int index, const std::string& from, const std::string& to) = 0;
   // Hashes every kept download again; one line per difference, empty when all agree.
   virtual std::vector<std::string> verify() = 0;
   // The last failure of a query other than keep(), for the user; empty when none.

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/archive/Archive.h"
+
 namespace quilm {
 
 struct App;
-class Archive;
 
 struct ArchiveLink {
   Archive* store = nullptr;  // null: no archive this run (told at start)
@@ -25,6 +26,8 @@ struct ArchiveLink {
   // Keeps the downloads waiting in the spool folder; run once the settings are read,
   // whose date order the files were written in. Returns how many were kept.
   std::function<int(App&)> keepSpooled;
+  // Keeps the data file at the path given (a file dropped on the archive window).
+  std::function<ImportOutcome(App&, const std::string&)> importFile;
   // The last download ended kept in the archive.
   bool lastDownloadKept = false;
 };

@@ -114,6 +114,16 @@ void keepDownload(App& app) {
   app.ui.messagePopup(archiveTitle(app), text);
 }
 
+void followNewIdentifier(App& app, int index, const std::string& from, const std::string& to) {
+  if (app.archive.store == nullptr || from == to) return;
+  const std::string why = app.archive.store->renameLogger(index, from, to);
+  if (why.empty()) return;
+  app.ui.messagePopup(archiveTitle(app),
+                      orDefault(app.tx.wArchiveNotFollowed,
+                                "The logger's history stays under its old identifier:") +
+                          " " + from + "\n" + why);
+}
+
 void tellArchiveAtStart(App& app) {
   ArchiveLink& link = app.archive;
   if (link.keepSpooled) link.spoolKept = link.keepSpooled(app);

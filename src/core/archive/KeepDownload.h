@@ -22,6 +22,9 @@ DownloadToKeep describeDownload(const App& app);
 void keepDownload(App& app);
 // Writes the download to the spool folder; returns the file's path, or "" and `why`.
 std::string spoolDownload(App& app, std::string& why);
+// The program wrote the identifier `to` to the logger of catalogue index `index` that was
+// `from`: its history in the archive follows it. Told in a box when it cannot.
+void followNewIdentifier(App& app, int index, const std::string& from, const std::string& to);
 // Tells the user what opening the archive found, once the main window shows.
 void tellArchiveAtStart(App& app);
 

@@ -104,7 +104,11 @@ void updateAllPoint(App& app) {
   if (app.store.loggedLength >= expected || app.link.keyEnd != 0) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;
-    sendUserMessage(app, app.tx.msg[3]);
+    // Kept in the archive, the download is safe: the message does not ask to save it.
+    sendUserMessage(app, app.archive.lastDownloadKept
+                             ? orDefault(app.tx.wArchiveDownloadKept,
+                                         "Download complete and kept in the archive.")
+                             : app.tx.msg[3]);
     if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
     sendWarnMessage(app, app.tx.warn[8]);

@@ -81,6 +81,14 @@ void takeFile(App& app, const datafile::DataFileRead& read, const std::string& p
 
 }  // namespace
 
+void showRecordsRead(App& app, const datafile::DataFileRead& read, const std::string& path) {
+  takeFile(app, read, path);
+  // An empty file still replaces what the chart showed.
+  ClearTemperatureChart(app);
+  updateTemperatureChart(app);
+  tableRecordsChanged(app);
+}
+
 std::string dialogFolder(std::string_view preferred) {
   std::error_code ec;
   if (!preferred.empty() && fs::is_directory(fs::path(preferred), ec))
@@ -196,11 +204,7 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
     return false;
   }
 
-  takeFile(app, read, path);
-  // An empty file still replaces what the chart showed.
-  ClearTemperatureChart(app);
-  updateTemperatureChart(app);
-  tableRecordsChanged(app);
+  showRecordsRead(app, read, path);
   std::string notes = readingNotes(app, read);
   if (!note.empty()) notes += (notes.empty() ? "" : " ") + std::string(note);
   if (notes.empty()) {
@@ -217,7 +221,6 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   return true;
 }
 
-// A download not yet saved would be lost without a word, unless the archive kept it.
 // The folder of the data file last opened or saved, where the user most likely goes on;
 // the preferences' folder before there is one.
 std::string startFolder(const App& app, std::string_view preferred) {
@@ -229,11 +232,6 @@ std::string startFolder(const App& app, std::string_view preferred) {
   return dialogFolder(preferred);
 }
 
-bool mayReplaceRecords(App& app) {
-  return (app.link.gFlag & kFlagUnsaved) == 0 || app.archive.lastDownloadKept ||
-         app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
-}
-
 bool openInPlaceOfRecords(App& app, const std::string& path, std::string_view note) {
   if (!mayReplaceRecords(app)) return false;
   app.files.fileName = path;
@@ -243,6 +241,12 @@ bool openInPlaceOfRecords(App& app, const std::string& path, std::string_view no
 }
 
 }  // namespace
+
+// A download not yet saved would be lost without a word, unless the archive kept it.
+bool mayReplaceRecords(App& app) {
+  return (app.link.gFlag & kFlagUnsaved) == 0 || app.archive.lastDownloadKept ||
+         app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
+}
 
 bool openDataFile(App& app, const std::string& path) {
   return openAndReport(app, path, "");

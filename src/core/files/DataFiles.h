@@ -30,6 +30,12 @@ int cRetrieveFileCallBack(App& app, const UiEvent& event);
 // replaces the records in memory and refreshes the main window. False, with a box saying
 // why, when the file cannot be read or is refused; nothing has changed then.
 bool openDataFile(App& app, const std::string& path);
+// The records in memory become those `read` (from `path`, or "" when they come from no
+// file): the recording takes their description, and the chart and the table follow.
+void showRecordsRead(App& app, const datafile::DataFileRead& read, const std::string& path);
+// Whether the records in memory may be replaced: nothing unsaved, the download is in the
+// archive, or the user said so when asked.
+bool mayReplaceRecords(App& app);
 // The open command for a path it did not ask for (a drop, a recent file): asks, as the
 // command does, before unsaved records are replaced, then opens.
 bool openFileInPlaceOfRecords(App& app, const std::string& path);

@@ -29,17 +29,20 @@ spreadsheet::Dialect desktopDialect() {
 }  // namespace
 
 spreadsheet::SheetHeads sheetHeads(const App& app) {
+  return sheetHeads(app, app.download.index, app.download.unit);
+}
+
+spreadsheet::SheetHeads sheetHeads(const App& app, int index, char unitLetter) {
   const Texts& tx = app.tx;
   const spreadsheet::SheetHeads english;
   spreadsheet::SheetHeads heads;
   heads.record = orDefault(tx.wExportRecord, english.record);
   heads.dateTime = orDefault(tx.wExportDateTime, english.dateTime);
 
-  const Recording& rec = app.download;
-  const bool fahrenheit = rec.unit == 'F' || rec.unit == 'f';
+  const bool fahrenheit = unitLetter == 'F' || unitLetter == 'f';
   const std::string& degree = tx.wDegree[fahrenheit ? 1 : 0];
   const std::string unit = degree.empty() ? (fahrenheit ? "°F" : "°C") : degree;
-  const bool t1t2 = hasAbility(rec.index, kT1T2Names);
+  const bool t1t2 = hasAbility(index, kT1T2Names);
   const std::string& t1 = t1t2 ? tx.wTemperature_KBX22 : tx.wTemperature;
   const std::string& t2 = t1t2 ? tx.wTemperature2_KBX22 : tx.wTemperature2;
   const std::array<std::string, 3> names{

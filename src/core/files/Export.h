@@ -16,6 +16,8 @@ struct UiEvent;
 
 // Column heads in the language of the program, for the model and unit of the recording.
 spreadsheet::SheetHeads sheetHeads(const App& app);
+// The same for records of the model of catalogue index `index` in unit `unitLetter`.
+spreadsheet::SheetHeads sheetHeads(const App& app, int index, char unitLetter);
 // The download recording as a spreadsheet file.
 std::string spreadsheetText(const App& app, spreadsheet::Dialect dialect);
 // The download recording as a data file, exactly as the main window saves it. Its

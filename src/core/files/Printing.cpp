@@ -38,6 +38,8 @@ int panelHandle(const App& app, PanelId panel) {
       return app.win.idRhCali;
     case PanelId::Msg:
       return app.win.idMsg;
+    case PanelId::Archive:
+      return app.win.idArchive;
     case PanelId::Setting:
       return app.win.idSetting;
     case PanelId::MenuBar:

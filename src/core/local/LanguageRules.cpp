@@ -41,6 +41,7 @@ const Rule kMainWindow[] = {
     {"Menu5", Apply::Label, {}, Ctl::MonitorStatistics},
     {"Menu6", Apply::Label, {}, Ctl::MonitorTable},
     {"Menu7", Apply::Label, {}, Ctl::MonitorGroup},
+    {"MenuArchive", Apply::Label, {}, Ctl::MonitorArchive},
     {"Menu8", Apply::Label, {}, Ctl::MonitorPrint},
     {"Menu9", Apply::Label, {}, Ctl::MonitorHelp},
     {"CMDGetID", Apply::Text, {}, Ctl::MonitorIdCaption},
@@ -86,6 +87,7 @@ const Rule kMainWindow[] = {
     {"TipStatistics", Apply::ToolTip, {}, Ctl::MonitorStatistics},
     {"TipTable", Apply::ToolTip, {}, Ctl::MonitorTable},
     {"TipGroup", Apply::ToolTip, {}, Ctl::MonitorGroup},
+    {"TipArchive", Apply::ToolTip, {}, Ctl::MonitorArchive},
     {"TipPrint", Apply::ToolTip, {}, Ctl::MonitorPrint},
     {"TipHelp", Apply::ToolTip, {}, Ctl::MonitorHelp},
     {"TipExit", Apply::ToolTip, {}, Ctl::MonitorExit},
@@ -190,6 +192,21 @@ const Rule kMessage[] = {
     {"ArchiveSetAside", Apply::None, line(&Texts::wArchiveSetAside)},
     {"ArchiveNotOpened", Apply::None, line(&Texts::wArchiveNotOpened)},
     {"ArchiveSpoolKept", Apply::None, line(&Texts::wArchiveSpoolKept)},
+    {"ArchiveNone", Apply::None, line(&Texts::wArchiveNone)},
+    {"ArchiveBadTime", Apply::None, line(&Texts::wArchiveBadTime)},
+    {"ArchiveEmptySpan", Apply::None, line(&Texts::wArchiveEmptySpan)},
+    {"ArchiveLeftOut", Apply::None, line(&Texts::wArchiveLeftOut)},
+    {"ArchiveExportAll", Apply::None, line(&Texts::wArchiveExportAll)},
+    {"ArchiveSpanOpened", Apply::None, line(&Texts::wArchiveSpanOpened)},
+    {"ArchiveImportNew", Apply::None, line(&Texts::wArchiveImportNew)},
+    {"ArchiveImportSame", Apply::None, line(&Texts::wArchiveImportSame)},
+    {"ArchiveImportConflicts", Apply::None, line(&Texts::wArchiveImportConflicts)},
+    {"ArchiveImportAgain", Apply::None, line(&Texts::wArchiveImportAgain)},
+    {"ArchiveDataFile", Apply::None, line(&Texts::wArchiveDataFile)},
+    {"ArchiveWritten", Apply::None, line(&Texts::wArchiveWritten)},
+    {"ArchiveNotFollowed", Apply::None, line(&Texts::wArchiveNotFollowed)},
+    {"ArchiveDropHint", Apply::None, line(&Texts::wArchiveDropHint)},
+    {"ArchiveDownloadKept", Apply::None, line(&Texts::wArchiveDownloadKept)},
     {"IdDone", Apply::None, line(&Texts::wIdDone)},
     {"ProgressOf", Apply::None, word(&Texts::wProgressOf)},
     {"TimeLeft", Apply::None, word(&Texts::wTimeLeft)},
@@ -402,6 +419,32 @@ const SectionRules kGroupSections[] = {
     {"MainWindow", kGroupMain},
 };
 
+// Archive --------------------------------------------------------------------------------
+
+// Read from the main window's section, which every language file has: a file from before
+// the archive keeps the layout's English words instead of reporting a missing section.
+const Rule kArchiveMain[] = {
+    {"ArchiveTitle", Apply::Title},
+    {"ArchiveLoggers", Apply::Label, {}, Ctl::ArchiveLoggers},
+    {"ArchiveCol1", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 1},
+    {"ArchiveCol2", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 2},
+    {"ArchiveCol3", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 3},
+    {"ArchiveCol4", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 4},
+    {"ArchiveCol5", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 5},
+    {"ArchiveCol6", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 6},
+    {"ArchiveCol7", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 7},
+    {"ArchiveCol8", Apply::Column, {}, Ctl::ArchiveLoggers, Ctl::None, 8},
+    {"ArchiveLogger", Apply::Label, {}, Ctl::ArchiveLogger},
+    {"ArchiveTimeline", Apply::Label, {}, Ctl::ArchiveTimeline},
+    {"ArchiveTipTimeline", Apply::ToolTip, {}, Ctl::ArchiveTimeline},
+    {"ArchiveFrom", Apply::Label, {}, Ctl::ArchiveFrom},
+    {"ArchiveTo", Apply::Label, {}, Ctl::ArchiveTo},
+    {"ArchiveOpen", Apply::Label, {}, Ctl::ArchiveOpen},
+    {"ArchiveExport", Apply::Label, {}, Ctl::ArchiveExport},
+    {{}, Apply::Label, button(&Texts::cmdExit), Ctl::ArchiveExit},
+};
+const SectionRules kArchiveSections[] = {{"MainWindow", kArchiveMain}};
+
 }  // namespace
 
 // The windows ----------------------------------------------------------------------------
@@ -418,10 +461,11 @@ const WindowTexts kTableTexts{&Windows::idTable, 619, 620, 621, "TableWindows", 
 const WindowTexts kStatisticTexts{&Windows::idStatistic, 622, 623, 624, "General",
                                   kStatisticSections};
 const WindowTexts kGroupTexts{&Windows::idMonitors, 625, 626, 627, "General", kGroupSections};
+const WindowTexts kArchiveTexts{&Windows::idArchive, 625, 626, 627, "General", kArchiveSections};
 
 const WindowTexts* const kWindowList[] = {&kMainTexts,      &kCommSetTexts, &kLoggerSetTexts,
                                           &kTempCaliTexts,  &kRhCaliTexts,  &kTableTexts,
-                                          &kStatisticTexts, &kGroupTexts};
+                                          &kStatisticTexts, &kGroupTexts,   &kArchiveTexts};
 const std::span<const WindowTexts* const> kAllWindows{kWindowList};
 
 }  // namespace quilm::language

@@ -77,6 +77,7 @@ extern const WindowTexts kRhCaliTexts;
 extern const WindowTexts kTableTexts;
 extern const WindowTexts kStatisticTexts;
 extern const WindowTexts kGroupTexts;
+extern const WindowTexts kArchiveTexts;
 extern const std::span<const WindowTexts* const> kAllWindows;
 
 }  // namespace quilm::language

@@ -303,6 +303,9 @@ void localStatisticWindow(App& app) {
 void localGroupFilesWindow(App& app) {
   loadWindowTexts(app, kGroupTexts);
 }
+void localArchiveWindow(App& app) {
+  loadWindowTexts(app, kArchiveTexts);
+}
 
 int cHelpCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;

@@ -41,6 +41,7 @@ void localRhCaliWindow(App& app);
 void localTableWindow(App& app);
 void localStatisticWindow(App& app);
 void localGroupFilesWindow(App& app);
+void localArchiveWindow(App& app);
 int cHelpCallBack(App& app, const UiEvent& event);
 
 // The word naming `channel` (0 temperature, 1 second temperature, 2 humidity) for the model

@@ -117,6 +117,18 @@ struct Texts {
   // opened (the reason follows), and the count of spooled downloads kept at start.
   std::string wArchive, wArchiveNotKept, wArchiveSpooled, wArchiveNotSpooled;
   std::string wArchiveSetAside, wArchiveNotOpened, wArchiveSpoolKept;
+  // The archive window: no archive open; a time that does not read; a span without
+  // records; a span past the memory ("<n> <wArchiveLeftOut> <capacity>. <wArchiveExportAll>");
+  // the status line of an opened span; an import's counts ("<file>: <n> <wArchiveImportNew>,
+  // <n> <wArchiveImportSame>, <n> <wArchiveImportConflicts>") or a file kept before; the
+  // export's file type for data files and its result ("<n> <wArchiveWritten> <path>"); the
+  // history that could not follow a new identifier (the reason follows); the window's hint.
+  std::string wArchiveNone, wArchiveBadTime, wArchiveEmptySpan, wArchiveLeftOut;
+  std::string wArchiveExportAll, wArchiveSpanOpened, wArchiveImportNew, wArchiveImportSame;
+  std::string wArchiveImportConflicts, wArchiveImportAgain, wArchiveDataFile, wArchiveWritten;
+  std::string wArchiveNotFollowed, wArchiveDropHint;
+  // The message line after a download the archive kept (in place of the reminder to save).
+  std::string wArchiveDownloadKept;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
   // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
   std::string wLocale, wDataFiles, wAllFiles;

@@ -86,6 +86,9 @@ std::unique_ptr<SqlArchive> startArchive(App& app) {
     link.keepSpooled = [](App& a) {
       return keepSpooledDownloads(*a.archive.store, a.archive.spoolDir, a.local.dateOrder);
     };
+    link.importFile = [](App& a, const std::string& path) {
+      return importDataFile(*a.archive.store, path, a.local.dateOrder);
+    };
   }
   return std::move(opening.archive);
 }

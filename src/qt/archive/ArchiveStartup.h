@@ -21,13 +21,6 @@ void placeArchive(QuilmPaths& paths);
 // Keeps a data file in the archive: the file's name and the SHA-256 of its bytes go with
 // it, so the same file kept twice changes nothing. Failed, with the reason, when the file
 // cannot be read or is no data file.
-struct ImportOutcome {
-  KeepOutcome kept;
-  bool fileFault = false;  // failed because of the file, not the archive
-  // Records whose date did not read in the date order given; each was timed from the
-  // record before.
-  std::size_t undated = 0;
-};
 ImportOutcome importDataFile(Archive& archive, const std::string& path, int dateOrder);
 
 // Keeps every data file of the spool folder and removes those kept. Returns how many.

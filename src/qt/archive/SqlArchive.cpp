@@ -417,6 +417,35 @@ std::vector<KeptRecord> SqlArchive::records(std::int64_t logger, std::uint32_t f
   return out;
 }
 
+std::int64_t SqlArchive::countRecords(std::int64_t logger, std::uint32_t from, std::uint32_t to) {
+  lastError_.clear();
+  QSqlQuery q(database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT COUNT(*) FROM records WHERE logger = ? AND t >= ? AND t <= ?"));
+  q.addBindValue(static_cast<qint64>(logger));
+  q.addBindValue(static_cast<qint64>(from));
+  q.addBindValue(static_cast<qint64>(to));
+  if (!q.exec() || !q.next()) {
+    fail(q);
+    return 0;
+  }
+  return q.value(0).toLongLong();
+}
+
+std::string SqlArchive::renameLogger(int index, const std::string& from, const std::string& to) {
+  lastError_.clear();
+  if (from == to) return {};
+  QSqlQuery q(database());
+  q.prepare(QStringLiteral(
+      "UPDATE loggers SET identifier = ? WHERE catalogue_index = ? AND identifier = ?"));
+  q.addBindValue(text(to));
+  q.addBindValue(index);
+  q.addBindValue(text(from));
+  // A history of that name already (the unique key refuses): both stay as they are.
+  if (!q.exec()) return whyNot(q);
+  return {};
+}
+
 std::vector<ArchivedConflict> SqlArchive::conflicts(std::int64_t logger) {
   lastError_.clear();
   std::vector<ArchivedConflict> out;

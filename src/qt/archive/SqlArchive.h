@@ -29,6 +29,8 @@ class SqlArchive final : public Archive {
   std::optional<LoggerSummary> findLogger(const std::string& id) override;
   std::vector<archive::KeptRecord> records(std::int64_t logger, std::uint32_t from,
                                            std::uint32_t to, std::size_t limit) override;
+  std::int64_t countRecords(std::int64_t logger, std::uint32_t from, std::uint32_t to) override;
+  std::string renameLogger(int index, const std::string& from, const std::string& to) override;
   std::vector<ArchivedConflict> conflicts(std::int64_t logger) override;
   std::vector<archive::Gap> gaps(std::int64_t logger) override;
   std::vector<std::string> verify() override;

@@ -37,6 +37,7 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::MonitorStatistics, PanelId::Monitor, CtlKind::Button, "MonitorStatistics"},
     {Ctl::MonitorTable, PanelId::Monitor, CtlKind::Button, "MonitorTable"},
     {Ctl::MonitorGroup, PanelId::Monitor, CtlKind::Button, "MonitorGroup"},
+    {Ctl::MonitorArchive, PanelId::Monitor, CtlKind::Button, "MonitorArchive"},
     {Ctl::MonitorPrint, PanelId::Monitor, CtlKind::Button, "MonitorPrint"},
     {Ctl::MonitorHelp, PanelId::Monitor, CtlKind::Button, "MonitorHelp"},
     {Ctl::MonitorExit, PanelId::Monitor, CtlKind::Button, "MonitorExit"},
@@ -175,6 +176,15 @@ constexpr std::array<CtlInfo, kCtlCount - 1> kControls{{
     {Ctl::GroupReadoutG, PanelId::Monitors, CtlKind::Text, "GroupReadoutG"},
     {Ctl::GroupReadoutH, PanelId::Monitors, CtlKind::Text, "GroupReadoutH"},
     {Ctl::GroupPrint, PanelId::Monitors, CtlKind::Button, "GroupPrint"},
+    {Ctl::ArchiveLoggers, PanelId::Archive, CtlKind::Table, "ArchiveLoggers"},
+    {Ctl::ArchiveLogger, PanelId::Archive, CtlKind::List, "ArchiveLogger"},
+    {Ctl::ArchiveTimeline, PanelId::Archive, CtlKind::Graph, "ArchiveTimeline"},
+    {Ctl::ArchiveFrom, PanelId::Archive, CtlKind::String, "ArchiveFrom"},
+    {Ctl::ArchiveTo, PanelId::Archive, CtlKind::String, "ArchiveTo"},
+    {Ctl::ArchiveOpen, PanelId::Archive, CtlKind::Button, "ArchiveOpen"},
+    {Ctl::ArchiveExport, PanelId::Archive, CtlKind::Button, "ArchiveExport"},
+    {Ctl::ArchiveStatus, PanelId::Archive, CtlKind::Text, "ArchiveStatus"},
+    {Ctl::ArchiveExit, PanelId::Archive, CtlKind::Button, "ArchiveExit"},
     {Ctl::MsgText, PanelId::Msg, CtlKind::Text, "MsgText"},
 }};
 
@@ -187,8 +197,8 @@ constexpr bool tableInEnumOrder() {
 static_assert(tableInEnumOrder(), "control table must list every Ctl in enum order");
 
 constexpr std::array<std::string_view, kPanelCount> kPanelNames{
-    "Statistic", "Monitor", "Table", "Monitors", "SetLogger",
-    "TempCali",  "RhCali",  "Msg",   "Setting",  "MenuBar"};
+    "Statistic", "Monitor", "Table",   "Monitors", "SetLogger", "TempCali",
+    "RhCali",    "Msg",     "Archive", "Setting",  "MenuBar"};
 
 Ctl offset(Ctl first, int slot) {
   if (slot < 0 || slot > 7) return Ctl::None;

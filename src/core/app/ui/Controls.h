@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+
 namespace quilm {
 
 // The windows, in the order start-up loads them (the communication settings come last:
@@ -24,6 +25,7 @@ enum class PanelId : std::uint8_t {
   TempCali,
   RhCali,
   Msg,
+  Archive,
   Setting,
   MenuBar,  // the scale pop-up menu; its items are controls too
 };
@@ -83,6 +85,7 @@ enum class Ctl : std::uint16_t {
   MonitorStatistics,
   MonitorTable,
   MonitorGroup,
+  MonitorArchive,
   MonitorPrint,
   MonitorHelp,
   MonitorExit,
@@ -237,6 +240,17 @@ enum class Ctl : std::uint16_t {
   GroupReadoutG,
   GroupReadoutH,
   GroupPrint,
+
+  // Archive: the loggers it keeps, a chosen logger's timeline and a span of it.
+  ArchiveLoggers,
+  ArchiveLogger,
+  ArchiveTimeline,
+  ArchiveFrom,
+  ArchiveTo,
+  ArchiveOpen,
+  ArchiveExport,
+  ArchiveStatus,
+  ArchiveExit,
 
   // Message window (loaded, not used afterwards).
   MsgText,

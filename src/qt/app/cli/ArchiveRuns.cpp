@@ -9,6 +9,7 @@
 #include "core/app/App.h"
 #include "core/app/cli/CommandLine.h"
 #include "core/archive/Archive.h"
+#include "core/archive/ArchiveExport.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
 #include "model/archive/KeptRecords.h"
@@ -67,37 +68,15 @@ int exportLogger(const CommandLine& line, Archive& archive, App& app,
     say("the archive cannot be read: " + archive.lastError());
     return kExitNoArchive;
   }
-  std::vector<datafile::DataFileRecord> rows;
-  rows.reserve(kept.size());
-  for (const archive::KeptRecord& r : kept)
-    rows.push_back(archive::dataFileRecordOf(r));
-
-  // The heads and the header describe the logger as its latest download did.
-  Recording& rec = app.download;
-  rec.index = logger->index;
-  rec.unit = logger->unit;
-  rec.id = logger->id;
-  rec.interval = logger->interval;
-  std::string bytes;
-  if (outputKindOf(line.out) == OutputKind::Spreadsheet) {
-    bytes = spreadsheet::writeSpreadsheet(sheetHeads(app), rows, logger->index, dialect);
-  } else {
-    datafile::DataFileHeader header;
-    header.currDeviceId = logger->index;
-    header.eId = logger->id;
-    header.eSampleRate = logger->interval;
-    header.eUnit = logger->unit;
-    header.eLength = static_cast<std::int32_t>(std::min<std::size_t>(
-        rows.size() * static_cast<std::size_t>(std::max(1, LOGGER_DATANUM(logger->index))),
-        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
-    bytes = datafile::writeDataFile(header, rows, app.local.dateOrder,
-                                    dateStr(app.clock, app.local.dateOrder));
-  }
+  const SpanFileKind kind = outputKindOf(line.out) == OutputKind::Spreadsheet
+                                ? SpanFileKind::Spreadsheet
+                                : SpanFileKind::DataFile;
+  const std::string bytes = archiveSpanText(app, *logger, kept, kind, dialect);
   if (const std::string why = writeFileAtomically(line.out, bytes); !why.empty()) {
     say(line.out + ": " + why);
     return kExitNotWritten;
   }
-  std::printf("%s: %zu records written to %s\n", line.logger.c_str(), rows.size(),
+  std::printf("%s: %zu records written to %s\n", line.logger.c_str(), kept.size(),
               line.out.c_str());
   return kExitDone;
 }

@@ -23,7 +23,7 @@
 namespace quilm::qt {
 
 void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(1200, 760);
+  w->resize(1280, 760);
   w->setMinimumSize(900, 560);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 8);
@@ -46,6 +46,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w) {
   add(Ctl::MonitorStatistics, "Statistics");
   add(Ctl::MonitorTable, "Data Table");
   add(Ctl::MonitorGroup, "Group Files");
+  add(Ctl::MonitorArchive, "Archive");
   commands->addWidget(separator(w));
   add(Ctl::MonitorPrint, "Print");
   commands->addStretch(1);

@@ -19,6 +19,7 @@ void buildMonitorWindow(WindowBuilder& b, QWidget* w);
 void buildStatisticWindow(WindowBuilder& b, QWidget* w);
 void buildTableWindow(WindowBuilder& b, QWidget* w);
 void buildGroupWindow(WindowBuilder& b, QWidget* w);
+void buildArchiveWindow(WindowBuilder& b, QWidget* w);
 void buildSetLoggerWindow(WindowBuilder& b, QWidget* w);
 void buildTempCaliWindow(WindowBuilder& b, QWidget* w);
 void buildRhCaliWindow(WindowBuilder& b, QWidget* w);
@@ -42,6 +43,7 @@ inline constexpr std::array kWindowLayouts{
     WindowLayout{PanelId::TempCali, "Temperature Calibration", buildTempCaliWindow},
     WindowLayout{PanelId::RhCali, "Humidity Calibration", buildRhCaliWindow},
     WindowLayout{PanelId::Msg, "Message", buildMsgWindow},
+    WindowLayout{PanelId::Archive, "Archive", buildArchiveWindow},
     WindowLayout{PanelId::Setting, "Port Settings", buildSettingWindow},
 };
 
