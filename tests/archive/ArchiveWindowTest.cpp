@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/archive/ArchiveWindow.h"
-#include "model/device/Catalogue.h"
-#include "model/files/DataFileFormat.h"
 #include "core/app/LinkState.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/app/ui/Ui.h"
 #include "core/archive/Archive.h"
+#include "core/archive/ArchiveWindow.h"
+#include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
+#include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "support/AppFixture.h"

@@ -409,7 +409,7 @@ TEST(DataFileReader, UndatedRecordsFollowTheRecordBeforeByTheInterval) {
 TEST(DataFileReader, InventedTimesStayWithinTheDatesAFileCanHold) {
   auto lines = headLines();
   lines[3] = "Sample_Rate= 997727923";
-  const std::string undated = "  13-45-2024 10:00:00  1.0  2.0 ";
+  const std::string undated = "    1  2024-13-45 10:00:00  1.0  2.0 ";
   const DataFileRead read = readYmd(fileOf(withRecords(lines, std::vector(6, undated))));
   ASSERT_EQ(read.records.size(), 6U);
   EXPECT_EQ(read.undatedRecords, 6U);

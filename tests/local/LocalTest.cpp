@@ -11,12 +11,12 @@
 #include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/app/ui/Ui.h"
+#include "core/config/SetupChecks.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 #include "model/local/Ini.h"
-#include "core/config/SetupChecks.h"
 
 namespace quilm {
 namespace {

@@ -59,7 +59,6 @@ struct App {
   GroupState group;
   ArchiveLink archive;
   ArchiveWindowState archiveView;
-  ArchiveWindowState archiveView;
 };
 
 }  // namespace quilm

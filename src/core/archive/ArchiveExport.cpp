@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "core/archive/Archive.h"
 #include "core/files/Export.h"
+#include "model/archive/KeptRecords.h"
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
-#include "core/archive/Archive.h"
-#include "model/archive/KeptRecords.h"
 #include "model/files/SpreadsheetFormat.h"
 
 namespace quilm {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/archive/Archive.h"
-#include "model/files/SpreadsheetFormat.h"
 #include "model/archive/KeptRecords.h"
+#include "model/files/SpreadsheetFormat.h"
 
 namespace quilm {
 

@@ -11,7 +11,6 @@
 #include <span>
 #include <string_view>
 
-
 namespace quilm {
 
 // The windows, in the order start-up loads them (the communication settings come last:

@@ -6,7 +6,6 @@
 #include <vector>
 #include "core/app/ui/Ui.h"
 
-
 namespace quilm::qt {
 namespace {
 

@@ -11,10 +11,9 @@
 #include <QWidget>
 #include <array>
 
+#include "core/app/ui/Controls.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/WindowBuilder.h"
-#include "core/app/ui/Controls.h"
-
 
 namespace quilm::qt {
 
