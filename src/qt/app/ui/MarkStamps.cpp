@@ -200,22 +200,39 @@ void walkRows(QPointF a, QPointF b, int from, int to, int passes, std::uint8_t* 
   const bool inside = low >= -2.0 && high <= width + 1.0;
   const auto step = static_cast<std::int64_t>(std::llround(slope * kOne));
   const auto stride = static_cast<std::size_t>(width);
-  std::uint8_t* pixel = coverage + static_cast<std::size_t>(from) * stride;
-  std::int64_t x = 0;
-  for (int row = from; row < to; ++row, pixel += stride) {
-    const bool nearEnd =
-        !inside || row == from || row == to - 1 || row <= a.y() || row >= b.y() - 1.0;
-    const std::int64_t here = nearEnd ? fixedAt(row) : x;
-    x = here + step;
+  const auto lay = [&](int row, std::int64_t here) {
     const auto below = static_cast<int>(here >> 16) - 1;
-    if (below < -1 || below >= width) continue;
-    const auto share = static_cast<std::uint8_t>(((here & 0xFFFF) * 255 + 32768) >> 16);
-    const auto rest = static_cast<std::uint8_t>(255U - share);
-    for (int p = 0; p < passes; ++p) {
-      if (below >= 0) pixel[below] = over(rest, pixel[below]);
-      if (below + 1 < width) pixel[below + 1] = over(share, pixel[below + 1]);
+    if (below < -1 || below >= width) return;
+    auto share = static_cast<std::uint8_t>(((here & 0xFFFF) * 255 + 32768) >> 16);
+    auto rest = static_cast<std::uint8_t>(255U - share);
+    // The row's shares as `passes` segments compose them.
+    const std::uint8_t once = share;
+    const std::uint8_t restOnce = rest;
+    for (int p = 1; p < passes; ++p) {
+      share = over(once, share);
+      rest = over(restOnce, rest);
     }
+    std::uint8_t* pixel = coverage + static_cast<std::size_t>(row) * stride;
+    if (below >= 0) pixel[below] = over(rest, pixel[below]);
+    if (below + 1 < width) pixel[below + 1] = over(share, pixel[below + 1]);
+  };
+  // Rows strictly between the segment's ends (and not the first or last asked for) step along
+  // in fixed point; the others, and every row of a segment reaching outside, are worked out.
+  int innerFrom = to;
+  int innerTo = to;
+  if (inside) {
+    innerFrom = std::max(from + 1, static_cast<int>(std::floor(a.y())) + 1);
+    innerTo = std::max(innerFrom, std::min(to - 1, static_cast<int>(std::ceil(b.y() - 1.0))));
   }
+  for (int row = from; row < std::min(innerFrom, to); ++row)
+    lay(row, fixedAt(row));
+  if (innerFrom < innerTo) {
+    std::int64_t x = fixedAt(innerFrom);
+    for (int row = innerFrom; row < innerTo; ++row, x += step)
+      lay(row, x);
+  }
+  for (int row = std::max(innerTo, from); row < to; ++row)
+    lay(row, fixedAt(row));
 }
 
 }  // namespace
