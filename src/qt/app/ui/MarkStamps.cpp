@@ -221,8 +221,12 @@ void walkRows(QPointF a, QPointF b, int from, int to, int passes, std::uint8_t* 
   int innerFrom = to;
   int innerTo = to;
   if (inside) {
-    innerFrom = std::max(from + 1, static_cast<int>(std::floor(a.y())) + 1);
-    innerTo = std::max(innerFrom, std::min(to - 1, static_cast<int>(std::ceil(b.y() - 1.0))));
+    // Clamped to the rows asked for first: an end far off the picture is no int.
+    const double top = std::clamp(a.y(), from - 1.0, static_cast<double>(to));
+    const double bottom =
+        std::clamp(b.y() - 1.0, static_cast<double>(from), static_cast<double>(to));
+    innerFrom = std::max(from + 1, static_cast<int>(std::floor(top)) + 1);
+    innerTo = std::max(innerFrom, std::min(to - 1, static_cast<int>(std::ceil(bottom))));
   }
   for (int row = from; row < std::min(innerFrom, to); ++row)
     lay(row, fixedAt(row));
