@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,7 +229,15 @@ void compare(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
   state.counters["wall_ratio"] = other.wall > 0.0 ? mine.wall / other.wall : 0.0;
 }
 
-void redraw(benchmark::State& state, int count, int records, Shape shape) {
+// With QUILM_SHOT_DIR set, our chart's picture of a case is kept there as NAME.png to look at
+// (QT_SCALE_FACTOR=2 for a pixel ratio of 2).
+void keepPicture(QWidget& w, const char* name) {
+  const char* dir = std::getenv("QUILM_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') return;
+  w.grab().save(QString::fromUtf8(dir) + '/' + QString::fromUtf8(name) + ".png");
+}
+
+void redraw(benchmark::State& state, const char* name, int count, int records, Shape shape) {
   OurChart ours;
   DefaultChart theirs;
   const std::vector<Series> series = makeAll(count, records, shape);
@@ -243,21 +252,22 @@ void redraw(benchmark::State& state, int count, int records, Shape shape) {
         theirs.plotPrepared();
         paint(theirs.plot);
       });
+  keepPicture(ours.chart, name);
   state.counters["series"] = count;
   state.counters["records"] = records;
 }
 
 void BM_CompareRedraw_1x16000(benchmark::State& state) {
-  redraw(state, 1, 16000, Shape::Sawtooth);
+  redraw(state, "redraw-1x16000", 1, 16000, Shape::Sawtooth);
 }
 void BM_CompareRedraw_3x5333(benchmark::State& state) {
-  redraw(state, 3, 5333, Shape::Sawtooth);
+  redraw(state, "redraw-3x5333", 3, 5333, Shape::Sawtooth);
 }
 void BM_CompareOverlay_8x16000_Smooth(benchmark::State& state) {
-  redraw(state, 8, 16000, Shape::Smooth);
+  redraw(state, "overlay-smooth", 8, 16000, Shape::Smooth);
 }
 void BM_CompareOverlay_8x16000_Jumpy(benchmark::State& state) {
-  redraw(state, 8, 16000, Shape::Jumpy);
+  redraw(state, "overlay-jumpy", 8, 16000, Shape::Jumpy);
 }
 
 // Sends a mouse event to the plot at `x` (plot coordinates), as a drag of a cursor makes.

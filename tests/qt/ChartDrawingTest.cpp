@@ -445,6 +445,66 @@ TEST(MarkStampsTest, DotsAreDrawnAtTheDevicesPixelRatio) {
   }
 }
 
+// The line as the stamps draw it lies where the painter's smoothed one-pixel line lies, at
+// both pixel ratios: through a pixel column whose points span many rows (drawn as one run of
+// rows), down a steep and along a shallow segment, and partly outside the picture.
+TEST(MarkStampsTest, LinesLieWhereThePaintersSmoothLineLies) {
+  struct Case {
+    const char* name;
+    std::vector<QPointF> line;
+  };
+  const std::vector<Case> cases{
+      {"tall column, then the next", {{10.2, 30}, {10.4, 5}, {10.6, 55}, {10.9, 20}, {11.3, 40}}},
+      {"steep", {{5.5, 3}, {9.5, 57}}},
+      {"shallow", {{2, 10}, {58, 25}}},
+      {"column leaving the picture", {{30.1, -20}, {30.5, 80}, {30.8, 35}, {31.2, 30}}},
+  };
+  const QCPScatterStyle none;
+  for (const double ratio : {1.0, 2.0}) {
+    const auto device = [ratio](int plotPixels) { return static_cast<int>(plotPixels * ratio); };
+    for (const Case& c : cases) {
+      QImage drawn(device(60), device(60), QImage::Format_ARGB32_Premultiplied);
+      drawn.setDevicePixelRatio(ratio);
+      drawn.fill(Qt::transparent);
+      QImage expected = drawn;
+      {
+        QCPPainter painter(&drawn);
+        painter.setAntialiasing(true);
+        qt::MarkStamps stamps;
+        ASSERT_TRUE(stamps.draw(painter, c.line, QColor(Qt::blue), {}, none, QRect(0, 0, 60, 60)));
+      }
+      {
+        QCPPainter painter(&expected);
+        painter.setAntialiasing(true);
+        painter.setPen(QPen(Qt::blue, 0));
+        painter.drawPolyline(c.line.data(), static_cast<int>(c.line.size()));
+      }
+      // Each picture's well-covered pixels are covered in the other, on the pixel or next to
+      // it (where a line ends, the two round its end to different rows).
+      const auto coveredNear = [](const QImage& image, int x, int y) {
+        int most = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (image.valid(x + dx, y + dy))
+              most = std::max(most, qAlpha(image.pixel(x + dx, y + dy)));
+          }
+        }
+        return most;
+      };
+      int missing = 0;
+      int extra = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          if (qAlpha(expected.pixel(x, y)) >= 160 && coveredNear(drawn, x, y) < 64) ++missing;
+          if (qAlpha(drawn.pixel(x, y)) >= 160 && coveredNear(expected, x, y) < 64) ++extra;
+        }
+      }
+      EXPECT_EQ(missing, 0) << c.name << ", ratio " << ratio;
+      EXPECT_EQ(extra, 0) << c.name << ", ratio " << ratio;
+    }
+  }
+}
+
 // A window moved to a screen of another pixel ratio: the plot's pictures follow it when it
 // next paints, or everything it shows is drawn at the wrong fineness.
 TEST_F(ChartDrawingTest, LayerPicturesFollowThePixelRatioThePlotPaintsAt) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace quilm::qt {
 namespace {
@@ -31,6 +32,7 @@ int wholePixel(double x) {
 // whole plot, allocated anew each time, costs more in fresh pages than in drawing.
 struct Canvas {
   std::vector<QPoint> corners;
+  std::vector<QPointF> devicePoints;  // the line's points in the coverage's device pixels
   std::vector<std::uint8_t> coverage;
   std::vector<std::uint32_t> picture;
 };
@@ -162,57 +164,191 @@ void MarkStamps::prepare(const QCPScatterStyle& style, double ratio) {
   }
 }
 
-void MarkStamps::drawLine(std::span<const QPointF> line, const Placement& place) {
-  std::uint8_t* coverage = sharedCanvas().coverage.data();
-  const auto width = static_cast<std::size_t>(place.width);
-  // Device pixel positions with pixel centres at whole numbers: where the smoothing painter,
-  // half a pixel off the grid, draws a cosmetic line of one device pixel.
-  const auto device = [&](const QPointF& p) {
-    return QPointF((p.x() + 0.5) * place.ratio - 0.5 - place.originX,
-                   (p.y() + 0.5) * place.ratio - 0.5 - place.originY);
+namespace {
+
+// A point of the line in the coverage's device pixels, pixel centres at whole numbers: where
+// the smoothing painter, half a pixel off the grid, draws a cosmetic line of one device pixel.
+QPointF toDevice(const QPointF& p, double ratio, int originX, int originY) {
+  return QPointF((p.x() + 0.5) * ratio - 0.5 - originX, (p.y() + 0.5) * ratio - 0.5 - originY);
+}
+
+bool finitePoint(const QPointF& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// A column's points that span at least this many device rows are drawn as one vertical run.
+constexpr double kTallColumn = 4.0;
+
+// Lays a steep segment from `a` to `b` (a above b, device pixels) on rows `from` up to `to` of
+// `coverage` (`width` bytes a row), `passes` times over, each row's coverage shared between the
+// two pixels beside the segment by distance. Rows past the segment's ends take the end's x.
+// x goes along the rows in 16.16 fixed point, one past the pixel so that it stays positive: the
+// rounding over a thousand rows stays under a hundredth of a pixel.
+void walkRows(QPointF a, QPointF b, int from, int to, int passes, std::uint8_t* coverage,
+              int width) {
+  const double rise = b.y() - a.y();
+  const double slope = rise > 0.0 ? (b.x() - a.x()) / rise : 0.0;
+  const double low = std::min(a.x(), b.x());
+  const double high = std::max(a.x(), b.x());
+  constexpr double kOne = 65536.0;
+  // Just outside the coverage is as good as far outside: nothing is drawn there.
+  const auto fixedAt = [&](int row) {
+    const double at = std::clamp(a.x() + (row - a.y()) * slope, low, high);
+    return static_cast<std::int64_t>((std::clamp(at, -2.0, width + 1.0) + 1.0) * kOne + 0.5);
   };
-  for (std::size_t k = 1; k < line.size(); ++k) {
-    QPointF a = device(line[k - 1]);
-    QPointF b = device(line[k]);
-    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
-        !std::isfinite(b.y())) {
-      continue;  // a gap in the line
+  // A segment reaching outside is followed row by row, not by steps from a clamped start.
+  const bool inside = low >= -2.0 && high <= width + 1.0;
+  const auto step = static_cast<std::int64_t>(std::llround(slope * kOne));
+  const auto stride = static_cast<std::size_t>(width);
+  const auto lay = [&](int row, std::int64_t here) {
+    const auto below = static_cast<int>(here >> 16) - 1;
+    if (below < -1 || below >= width) return;
+    auto share = static_cast<std::uint8_t>(((here & 0xFFFF) * 255 + 32768) >> 16);
+    auto rest = static_cast<std::uint8_t>(255U - share);
+    // The row's shares as `passes` segments compose them.
+    const std::uint8_t once = share;
+    const std::uint8_t restOnce = rest;
+    for (int p = 1; p < passes; ++p) {
+      share = over(once, share);
+      rest = over(restOnce, rest);
     }
-    // One step per pixel along the longer direction, the coverage shared between the two
-    // pixels across it by distance (as the raster engine smooths a thin line). A shallow
-    // segment is walked as a steep one with the roles of x and y exchanged.
-    const bool steep = std::abs(b.y() - a.y()) >= std::abs(b.x() - a.x());
-    if (!steep) {
-      a = a.transposed();
-      b = b.transposed();
-    }
+    std::uint8_t* pixel = coverage + static_cast<std::size_t>(row) * stride;
+    if (below >= 0) pixel[below] = over(rest, pixel[below]);
+    if (below + 1 < width) pixel[below + 1] = over(share, pixel[below + 1]);
+  };
+  // Rows strictly between the segment's ends (and not the first or last asked for) step along
+  // in fixed point; the others, and every row of a segment reaching outside, are worked out.
+  int innerFrom = to;
+  int innerTo = to;
+  if (inside) {
+    // Clamped to the rows asked for first: an end far off the picture is no int.
+    const double top = std::clamp(a.y(), from - 1.0, static_cast<double>(to));
+    const double bottom =
+        std::clamp(b.y() - 1.0, static_cast<double>(from), static_cast<double>(to));
+    innerFrom = std::max(from + 1, static_cast<int>(std::floor(top)) + 1);
+    innerTo = std::max(innerFrom, std::min(to - 1, static_cast<int>(std::ceil(bottom))));
+  }
+  for (int row = from; row < std::min(innerFrom, to); ++row)
+    lay(row, fixedAt(row));
+  if (innerFrom < innerTo) {
+    std::int64_t x = fixedAt(innerFrom);
+    for (int row = innerFrom; row < innerTo; ++row, x += step)
+      lay(row, x);
+  }
+  for (int row = std::max(innerTo, from); row < to; ++row)
+    lay(row, fixedAt(row));
+}
+
+}  // namespace
+
+void MarkStamps::drawSegment(QPointF a, QPointF b, const Placement& place) {
+  std::uint8_t* coverage = sharedCanvas().coverage.data();
+  // One step per pixel along the longer direction, the coverage shared between the two
+  // pixels across it by distance (as the raster engine smooths a thin line).
+  if (std::abs(b.y() - a.y()) >= std::abs(b.x() - a.x())) {
     if (a.y() > b.y()) std::swap(a, b);
-    const int along = steep ? place.height : place.width;
-    const int across = steep ? place.width : place.height;
-    const std::size_t alongStride = steep ? width : 1;
-    const std::size_t acrossStride = steep ? 1 : width;
     const double first = std::max(std::ceil(a.y() - 0.5), 0.0);
-    const double last = std::min(std::floor(b.y() + 0.5), along - 1.0);
-    if (!(first <= last)) continue;
-    const double rise = b.y() - a.y();
-    const double slope = rise > 0.0 ? (b.x() - a.x()) / rise : 0.0;
-    const double low = std::min(a.x(), b.x());
-    const double high = std::max(a.x(), b.x());
-    for (int step = static_cast<int>(first); step <= static_cast<int>(last); ++step) {
-      const double at = std::clamp(a.x() + (step - a.y()) * slope, low, high);
-      if (!(at > -1.0 && at < across)) continue;
-      const int below = static_cast<int>(at + 1.0) - 1;  // the floor: at + 1 is positive
-      const auto share = static_cast<unsigned>((at - below) * 255.0 + 0.5);
-      std::uint8_t* pixel = coverage + static_cast<std::size_t>(step) * alongStride;
-      if (below >= 0) {
-        std::uint8_t& left = pixel[static_cast<std::size_t>(below) * acrossStride];
-        left = over(static_cast<std::uint8_t>(255U - share), left);
-      }
-      if (below + 1 < across) {
-        std::uint8_t& right = pixel[static_cast<std::size_t>(below + 1) * acrossStride];
-        right = over(static_cast<std::uint8_t>(share), right);
-      }
+    const double last = std::min(std::floor(b.y() + 0.5), place.height - 1.0);
+    if (first <= last) {
+      walkRows(a, b, static_cast<int>(first), static_cast<int>(last) + 1, 1, coverage, place.width);
     }
+    return;
+  }
+  // A shallow segment: the same with the roles of x and y exchanged.
+  a = a.transposed();
+  b = b.transposed();
+  if (a.y() > b.y()) std::swap(a, b);
+  const int along = place.width;
+  const int across = place.height;
+  const auto acrossStride = static_cast<std::size_t>(place.width);
+  const double first = std::max(std::ceil(a.y() - 0.5), 0.0);
+  const double last = std::min(std::floor(b.y() + 0.5), along - 1.0);
+  if (!(first <= last)) return;
+  const double rise = b.y() - a.y();
+  const double slope = rise > 0.0 ? (b.x() - a.x()) / rise : 0.0;
+  const double low = std::min(a.x(), b.x());
+  const double high = std::max(a.x(), b.x());
+  for (int step = static_cast<int>(first); step <= static_cast<int>(last); ++step) {
+    const double at = std::clamp(a.x() + (step - a.y()) * slope, low, high);
+    if (!(at > -1.0 && at < across)) continue;
+    const int below = static_cast<int>(at + 1.0) - 1;  // the floor: at + 1 is positive
+    const auto share = static_cast<unsigned>((at - below) * 255.0 + 0.5);
+    std::uint8_t* pixel = coverage + static_cast<std::size_t>(step);
+    if (below >= 0) {
+      std::uint8_t& left = pixel[static_cast<std::size_t>(below) * acrossStride];
+      left = over(static_cast<std::uint8_t>(255U - share), left);
+    }
+    if (below + 1 < across) {
+      std::uint8_t& right = pixel[static_cast<std::size_t>(below + 1) * acrossStride];
+      right = over(static_cast<std::uint8_t>(share), right);
+    }
+  }
+}
+
+// The segments between the points of one pixel column (device pixels), when they span many
+// rows: the tallest of them (lowest to highest point, which passes every row the others pass) is
+// walked as `drawSegment` walks it, and each row takes its coverage as often as the column's
+// segments pass that row. The segments of a column differ in x by less than a pixel, so the
+// picture is that of the segments drawn one by one, and each row is visited once instead of
+// once per segment. Returns false, drawing nothing, for a column too short for it, where the
+// segments' own slants show.
+bool MarkStamps::drawColumnRun(std::span<const QPointF> points, const Placement& place) {
+  QPointF a = points.front();
+  QPointF b = a;
+  for (const QPointF& p : points) {
+    if (p.y() < a.y()) a = p;
+    if (p.y() > b.y()) b = p;
+  }
+  const double rise = b.y() - a.y();
+  if (rise < kTallColumn) return false;
+  // Where each segment starts and ends, in rows: +1 where it begins, -1 after its last row.
+  constexpr std::size_t kMostEnds = 16;
+  std::array<std::pair<int, int>, kMostEnds> ends{};
+  std::size_t count = 0;
+  const double lastRow = place.height - 1.0;
+  for (std::size_t k = 1; k < points.size() && count + 2 <= kMostEnds; ++k) {
+    const double from = std::min(points[k - 1].y(), points[k].y());
+    const double to = std::max(points[k - 1].y(), points[k].y());
+    const double first = std::max(std::ceil(from - 0.5), 0.0);
+    const double last = std::min(std::floor(to + 0.5), lastRow);
+    if (!(first <= last)) continue;
+    ends[count++] = {static_cast<int>(first), 1};
+    ends[count++] = {static_cast<int>(last) + 1, -1};
+  }
+  std::sort(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(count));
+  std::uint8_t* coverage = sharedCanvas().coverage.data();
+  int passes = 0;
+  for (std::size_t e = 0; e + 1 < count; ++e) {
+    passes += ends[e].second;
+    if (passes > 0 && ends[e].first < ends[e + 1].first)
+      walkRows(a, b, ends[e].first, ends[e + 1].first, passes, coverage, place.width);
+  }
+  return true;
+}
+
+void MarkStamps::drawLine(std::span<const QPointF> line, const Placement& place) {
+  std::vector<QPointF>& points = sharedCanvas().devicePoints;
+  points.resize(line.size());
+  for (std::size_t k = 0; k < line.size(); ++k)
+    points[k] = toDevice(line[k], place.ratio, place.originX, place.originY);
+  // The line comes as the points of one pixel column after another (a point that is not a
+  // number breaks it): each column's own segments, then the one to the next column.
+  std::size_t k = 0;
+  while (k + 1 < line.size()) {
+    std::size_t end = k + 1;
+    if (finitePoint(line[k])) {
+      const double column = std::floor(line[k].x());
+      while (end < line.size() && finitePoint(line[end]) && std::floor(line[end].x()) == column)
+        ++end;
+    }
+    const std::span<const QPointF> own(points.data() + k, end - k);
+    if (own.size() < 3 || !drawColumnRun(own, place)) {
+      for (std::size_t j = 1; j < own.size(); ++j)
+        drawSegment(own[j - 1], own[j], place);
+    }
+    if (end < line.size() && finitePoint(line[end - 1]) && finitePoint(line[end]))
+      drawSegment(points[end - 1], points[end], place);
+    k = end;
   }
 }
 

@@ -52,6 +52,8 @@ class MarkStamps {
   void prepare(const QCPScatterStyle& style, double ratio);
   void setColour(QRgb colour);
   static void drawLine(std::span<const QPointF> line, const Placement& place);
+  static void drawSegment(QPointF a, QPointF b, const Placement& place);
+  static bool drawColumnRun(std::span<const QPointF> points, const Placement& place);
 
   // The mark last prepared, and what it was prepared for.
   QCPScatterStyle drawnStyle_;
