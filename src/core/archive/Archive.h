@@ -42,6 +42,18 @@ struct KeepOutcome {
   std::size_t same = 0;       // records the history already had
   std::size_t conflicts = 0;  // records that differ from the history at the same time
   std::string error;          // why it failed, for the user
+  // Kept on this computer because the site archive could not take it: how many downloads
+  // wait for the site archive now (0: it reached the site archive, or there is none), and
+  // what kept the site archive away.
+  std::int64_t waitingForSite = 0;
+  std::string siteProblem;
+};
+
+// What sending the downloads that wait on this computer to the site archive did.
+struct SiteSync {
+  std::int64_t sent = 0;
+  std::int64_t waiting = 0;  // still waiting afterwards
+  std::string problem;       // why not all were sent; empty when all were
 };
 
 struct LoggerSummary {
@@ -84,6 +96,9 @@ class Archive {
   virtual std::vector<std::string> verify() = 0;
   // The last failure of a query other than keep(), for the user; empty when none.
   virtual std::string lastError() const = 0;
+  // Sends the downloads kept on this computer while the site archive was away; an archive
+  // that is no site archive has none.
+  virtual SiteSync sendWaiting() { return {}; }
 };
 
 }  // namespace quilm

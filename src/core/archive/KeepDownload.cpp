@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "core/archive/SiteNotes.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
 #include "model/files/FileIo.h"
@@ -84,6 +85,7 @@ void keepDownload(App& app) {
     const KeepOutcome outcome = link.store->keep(describeDownload(app));
     why = outcome.error;
     link.lastDownloadKept = outcome.status != KeepOutcome::Status::Failed;
+    tellKeptForSite(app, outcome);
   }
   link.replyLines.clear();
   if (link.lastDownloadKept) return;

@@ -114,6 +114,10 @@ struct Texts {
   // opened (the reason follows), and the count of spooled downloads kept at start.
   std::string wArchive, wArchiveNotKept, wArchiveSpooled, wArchiveNotSpooled;
   std::string wArchiveSetAside, wArchiveNotOpened, wArchiveSpoolKept;
+  // The site archive: a download kept on this computer while it was away ("Kept on this
+  // computer", the count of waiting downloads, then wSiteWaiting), and the count of those
+  // sent to it later (then wSiteSent).
+  std::string wSiteKeptHere, wSiteWaiting, wSiteSent;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
   // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
   std::string wLocale, wDataFiles, wAllFiles;

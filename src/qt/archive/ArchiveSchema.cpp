@@ -72,12 +72,25 @@ QStringList firstVersion(SqlDialect dialect) {
   };
 }
 
+// Version 2: a download sent from a workstation carries the key it was given there, so
+// that sending it again (the answer lost on the way) keeps it once; downloads kept here
+// while the site archive was away wait in `waiting` until they are sent.
+QStringList secondVersion() {
+  return {
+      QStringLiteral("ALTER TABLE downloads ADD COLUMN origin TEXT"),
+      QStringLiteral("CREATE UNIQUE INDEX downloads_by_origin ON downloads (origin)"),
+      QStringLiteral("CREATE TABLE waiting (origin TEXT PRIMARY KEY, download TEXT NOT NULL)"),
+  };
+}
+
 }  // namespace
 
 QStringList schemaStep(int version, SqlDialect dialect) {
   switch (version) {
     case 1:
       return firstVersion(dialect);
+    case 2:
+      return secondVersion();
     default:
       return {};
   }

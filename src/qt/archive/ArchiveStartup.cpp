@@ -10,6 +10,7 @@
 #include "core/files/DataFiles.h"
 #include "model/device/Catalogue.h"
 #include "model/files/FileIo.h"
+#include "qt/archive/SiteStartup.h"
 
 namespace quilm {
 
@@ -70,7 +71,7 @@ int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int date
   return kept;
 }
 
-std::unique_ptr<SqlArchive> startArchive(App& app) {
+std::unique_ptr<Archive> startArchive(App& app) {
   ArchiveLink& link = app.archive;
   link.spoolDir = app.paths.spoolDir();
   ArchiveOpening opening = openSqliteArchive(app.paths.archiveFile());
@@ -78,13 +79,8 @@ std::unique_ptr<SqlArchive> startArchive(App& app) {
       opening.error.empty() ? std::string{} : app.paths.archiveFile() + ": " + opening.error;
   link.setAside = opening.setAside;
   link.setAsideWhy = opening.setAsideWhy;
-  link.store = opening.archive.get();
-  if (link.store != nullptr) {
-    link.keepSpooled = [](App& a) {
-      return keepSpooledDownloads(*a.archive.store, a.archive.spoolDir, a.local.dateOrder);
-    };
-  }
-  return std::move(opening.archive);
+  // The site archive, when one is named, stands in front of this computer's.
+  return linkSiteArchive(app, std::move(opening.archive));
 }
 
 }  // namespace quilm

@@ -90,6 +90,7 @@ std::optional<ArchiveAction> archiveActionOf(std::string_view word) {
   if (word == "export") return ArchiveAction::Export;
   if (word == "import") return ArchiveAction::Import;
   if (word == "verify") return ArchiveAction::Verify;
+  if (word == "sync") return ArchiveAction::Sync;
   return std::nullopt;
 }
 
@@ -212,7 +213,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   if (line.verb == Verb::Archive) {
     const std::optional<ArchiveAction> action =
         args.size() > 1 ? archiveActionOf(args[1]) : std::nullopt;
-    if (!action) return failed(line, "archive needs list, export, import or verify");
+    if (!action) return failed(line, "archive needs list, export, import, verify or sync");
     line.archiveAction = *action;
     return parseArchiveWords(line, args.subspan(2));
   }
@@ -353,6 +354,12 @@ std::string helpText() {
   quilm archive verify
       Hash every kept download again and name each one that differs from what was
       kept.
+  quilm archive sync
+      Send the downloads kept on this computer while the site archive was away.
+      The site archive is named by QUILM_ARCHIVE or by Url in the section [Archive]
+      of Quilm.ini, as postgresql://USER@HOST/DATABASE or, on this computer's
+      socket, postgresql://USER@/DATABASE?host=/run/postgresql; the other archive
+      commands then work on it.
   quilm --paths
       Print where the program reads its shipped files and writes its settings.
   quilm --help | --version
@@ -376,7 +383,7 @@ Exit codes:
        record before) or were left out; the file was written all the same
   9    convert: the input file ends without a line end and may be cut off; what
        it holds was converted all the same
-  10   the archive cannot be opened or written
+  10   the archive cannot be opened or written (sync: downloads still wait)
   11   archive verify found a kept download changed
   12   archive export: the archive holds no logger of that identifier
   130  interrupted by Ctrl-C, nothing saved

@@ -22,7 +22,7 @@ enum class Verb {
   Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
   Info,      // info --port DEVICE [--baud N]
   Convert,   // convert FILE --out FILE.csv [--dialect D] [--date-order O] [--lenient]
-  Archive,   // archive list | export LOGGER … | import FILE… | verify
+  Archive,   // archive list | export LOGGER … | import FILE… | verify | sync
   Paths,     // --paths
 };
 
@@ -31,6 +31,7 @@ enum class ArchiveAction {
   Export,  // one logger's records to a file
   Import,  // data files into the archive
   Verify,  // every kept download hashed again
+  Sync,    // downloads kept here sent to the site archive
 };
 
 // Process exit codes; scripts test them, so they never change meaning.

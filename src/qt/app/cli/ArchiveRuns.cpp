@@ -14,6 +14,7 @@
 #include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "qt/archive/ArchiveStartup.h"
+#include "qt/archive/SiteStartup.h"
 
 namespace quilm::cli {
 
@@ -112,6 +113,10 @@ int import(const CommandLine& line, Archive& archive, App& app) {
       case KeepOutcome::Status::Kept:
         std::printf("%s: kept, %zu new records, %zu already kept, %zu conflicts\n", file.c_str(),
                     kept.fresh, kept.same, kept.conflicts);
+        if (kept.waitingForSite > 0) {
+          say(file + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
+              " downloads waiting for the site archive");
+        }
         break;
       case KeepOutcome::Status::AlreadyKept:
         std::printf("%s: kept before, nothing changed\n", file.c_str());
@@ -125,6 +130,17 @@ int import(const CommandLine& line, Archive& archive, App& app) {
     }
   }
   return code;
+}
+
+int sync(Archive& archive) {
+  const SiteSync sent = archive.sendWaiting();
+  std::printf("%lld downloads sent to the site archive, %lld waiting\n",
+              static_cast<long long>(sent.sent), static_cast<long long>(sent.waiting));
+  if (sent.waiting > 0 || !sent.problem.empty()) {
+    say(sent.problem.empty() ? std::string("downloads still wait") : sent.problem);
+    return kExitNoArchive;
+  }
+  return kExitDone;
 }
 
 int verify(Archive& archive) {
@@ -148,11 +164,19 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
     say("the archive " + app.paths.archiveFile() + " was damaged (" + opening.setAsideWhy +
         "); it was set aside as " + opening.setAside + " and a new archive started");
   }
+  const bool siteNamed = chooseSiteArchive(app.paths).wanted;
   if (!opening.archive) {
     say("the archive " + app.paths.archiveFile() + " cannot be opened: " + opening.error);
-    return kExitNoArchive;
+    if (!siteNamed) return kExitNoArchive;
   }
-  Archive& archive = *opening.archive;
+  SiteStart site = startSiteArchive(app.paths, std::move(opening.archive));
+  if (!site.problem.empty()) {
+    say(site.problem);
+    // Only an import can go on: its files are kept on this computer for the site archive.
+    if (line.archiveAction != ArchiveAction::Import || !site.archive) return kExitNoArchive;
+  }
+  if (!site.archive) return kExitNoArchive;
+  Archive& archive = *site.archive;
   switch (line.archiveAction) {
     case ArchiveAction::List:
       return list(archive);
@@ -162,6 +186,8 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
       return import(line, archive, app);
     case ArchiveAction::Verify:
       return verify(archive);
+    case ArchiveAction::Sync:
+      return sync(archive);
   }
   return kExitBadArguments;
 }
