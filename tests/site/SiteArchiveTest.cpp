@@ -1,6 +1,7 @@
 // The site archive on a server the tests start: workstations keeping the same logger at
 // once, the server away and back, and addresses, passwords and roles that do not work.
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -84,11 +85,30 @@ TEST_F(SiteArchiveTest, TheServerAwayLosesNothingAndEachRecordArrivesOnce) {
   ASSERT_TRUE(site.findLogger("AWAY"));
   EXPECT_EQ(site.findLogger("AWAY")->records, 7);
 
+  // The command line finds the server still away, and says so.
+  const auto sync = [&] {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILM_ARCHIVE"), server_->url(database_));
+    env.insert(QStringLiteral("QUILM_ARCHIVE_DIR"), dir_.path());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUILM_PROGRAM), {QStringLiteral("archive"), QStringLiteral("sync")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return std::make_pair(p.exitCode(), p.readAll().toStdString());
+  };
+  const auto [awayCode, awaySaid] = sync();
+  EXPECT_EQ(awayCode, 10) << awaySaid;
+  EXPECT_NE(awaySaid.find("cannot connect"), std::string::npos) << awaySaid;
+
   ASSERT_TRUE(server_->start());
-  const SiteSync back = site.sendWaiting();
-  EXPECT_EQ(back.sent, 2) << back.problem;
-  EXPECT_EQ(back.waiting, 0);
-  EXPECT_EQ(site.sendWaiting().sent, 0);
+  const auto [backCode, backSaid] = sync();
+  EXPECT_EQ(backCode, 0) << backSaid;
+  EXPECT_NE(backSaid.find("2 downloads sent to the site archive, 0 waiting"), std::string::npos)
+      << backSaid;
+  const SiteSync again = site.sendWaiting();
+  EXPECT_EQ(again.sent, 0) << again.problem;
+  EXPECT_EQ(again.waiting, 0);
   EXPECT_EQ(onServer("AWAY"), (std::pair<std::int64_t, std::int64_t>{7, 3}));
 }
 
