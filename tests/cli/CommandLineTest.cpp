@@ -190,6 +190,8 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
       {{"archive", "list"}, ArchiveAction::List, {}, "", "", {}, {}},
       {{"archive", "verify"}, ArchiveAction::Verify, {}, "", "", {}, {}},
       {{"archive", "sync"}, ArchiveAction::Sync, {}, "", "", {}, {}},
+      {{"archive", "audit"}, ArchiveAction::Audit, {}, "", "", {}, {}},
+      {{"archive", "audit", "LAB-7"}, ArchiveAction::Audit, {}, "LAB-7", "", {}, {}},
       {{"archive", "import", "a.txt", "b.txt"},
        ArchiveAction::Import,
        {"a.txt", "b.txt"},
@@ -230,8 +232,8 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
     const char* says;
   };
   const Wrong wrongs[] = {
-      {{"archive"}, "archive needs list, export, import, verify or sync"},
-      {{"archive", "show"}, "archive needs list, export, import, verify or sync"},
+      {{"archive"}, "archive needs list, export, import, verify, sync or audit"},
+      {{"archive", "show"}, "archive needs list, export, import, verify, sync or audit"},
       {{"archive", "import"}, "needs one data file or more"},
       {{"archive", "export", "--out", "a.csv"}, "needs the logger's identifier"},
       {{"archive", "export", "L"}, "needs --out FILE"},

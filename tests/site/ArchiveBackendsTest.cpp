@@ -244,6 +244,7 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
     ASSERT_EQ(archive->keep(download("U", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
   }
   // Back to version 1, as an archive of the first release is.
+  editByHand(QStringLiteral("DROP TABLE audit"));
   editByHand(QStringLiteral("DROP TABLE waiting"));
   editByHand(QStringLiteral("DROP INDEX downloads_by_origin"));
   editByHand(QStringLiteral("ALTER TABLE downloads DROP COLUMN origin"));
@@ -255,6 +256,7 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
     EXPECT_EQ(archive->keepOnce(download("U", 120, 60, {3}), "k", {}).status,
               KeepOutcome::Status::Kept);
     EXPECT_EQ(archive->waitingCount(), 0);
+    EXPECT_TRUE(archive->auditTrail("").empty());
   }
   editByHand(QStringLiteral("UPDATE quilm_schema SET version = 99"));
   ArchiveOpening newer =
@@ -263,6 +265,35 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
           : openSqliteArchive(file().toStdString());
   EXPECT_FALSE(newer.archive);
   EXPECT_NE(newer.error.find("newer Quilm"), std::string::npos) << newer.error;
+}
+
+TEST_P(ArchiveBackends, TheAuditTrailKeepsEveryEntryInOrder) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  archive->setKeeper("bench-2", "erika");
+  const AuditEntry entries[] = {
+      {1'800'000'000, "", "", 4, "LAB-7", "clock", "C 260101120000", false},
+      {1'800'000'001, "", "", 4, "LAB-7", "clock", "C 260101120000", true},
+      {1'800'000'005, "desk-1", "max", 5, "COLD-1", "calibration", "R +0.5 \xb0", false},
+      {0, "", "", 4, "LAB-7", "setup", "S 600", false},
+  };
+  for (const AuditEntry& e : entries)
+    ASSERT_TRUE(archive->keepAudit(e)) << archive->lastError();
+
+  const std::vector<AuditEntry> lab = archive->auditTrail("LAB-7");
+  ASSERT_EQ(lab.size(), 3U);
+  EXPECT_EQ(lab[0].at, 1'800'000'000);
+  EXPECT_EQ(lab[0].workstation, "bench-2");  // the archive's keeper when not given
+  EXPECT_EQ(lab[0].user, "erika");
+  EXPECT_FALSE(lab[0].confirmed);
+  EXPECT_TRUE(lab[1].confirmed);
+  EXPECT_EQ(lab[2].command, "setup");
+  EXPECT_GT(lab[2].at, 1'700'000'000);  // now, when not given
+  const std::vector<AuditEntry> all = archive->auditTrail("");
+  ASSERT_EQ(all.size(), 4U);
+  EXPECT_EQ(all[2].workstation, "desk-1");
+  EXPECT_EQ(all[2].index, 5);
+  EXPECT_EQ(all[2].sent, "R +0.5 \xb0");  // every byte as sent
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ArchiveBackends,

@@ -1,6 +1,7 @@
 #include "core/app/Scheduler.h"
 
 #include "core/app/App.h"
+#include "core/archive/AuditTrail.h"
 #include "model/clock/Clock.h"
 
 namespace quilm {
@@ -223,6 +224,7 @@ void linkEventHandler(App& app, char code) {
   if (command == 0) return;
   if (sendCommand(app, command)) {
     link.sendCmdChar = command;
+    noteLoggerCommand(app, command);
   } else if (command == 'R') {
     // No calibration form for this model: reading back a write that never happened would
     // only report a mismatch, so the whole calibration request is dropped.

@@ -75,6 +75,21 @@ struct ArchivedConflict {
   archive::KeptRecord record;  // the values that download brought for a time already kept
 };
 
+// One command that changes a logger, as the audit trail keeps it: what was sent to which
+// logger, and whether the logger confirmed it. A command is kept when it is sent
+// (confirmed false) and again when the logger answers it (confirmed true), so that the
+// trail only ever grows.
+struct AuditEntry {
+  std::int64_t at = 0;  // seconds since 1970 (UTC), when it was sent or confirmed
+  std::string workstation;
+  std::string user;
+  int index = 1;  // the logger: catalogue index and identifier
+  std::string id;
+  std::string command;  // what it does: "clock", "setup", …
+  std::string sent;     // the command's text as sent
+  bool confirmed = false;
+};
+
 class Archive {
  public:
   virtual ~Archive() = default;
@@ -99,6 +114,12 @@ class Archive {
   // Sends the downloads kept on this computer while the site archive was away; an archive
   // that is no site archive has none.
   virtual SiteSync sendWaiting() { return {}; }
+  // Keeps one audit entry (its time, workstation and user as given, or filled in by the
+  // archive when empty); false, with lastError(), when it could not.
+  virtual bool keepAudit(const AuditEntry& entry) = 0;
+  // The audit trail of the loggers with this identifier (every logger when empty), oldest
+  // first.
+  virtual std::vector<AuditEntry> auditTrail(const std::string& id) = 0;
 };
 
 }  // namespace quilm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ArchiveLink {
   std::function<int(App&)> keepSpooled;
   // The last download ended kept in the archive.
   bool lastDownloadKept = false;
+  // The command that changes the logger, sent and not yet answered (AuditTrail.h).
+  std::optional<AuditEntry> auditPending;
 };
 
 // Notes the reply line just read while a download runs.

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/app/App.h"
+#include "core/archive/AuditTrail.h"
 #include "core/files/Profiles.h"
 #include "core/link/Link.h"
 #include "model/clock/Clock.h"
@@ -155,6 +156,7 @@ void eiPaser(App& app) {
   if (link.sendCmdChar == 'C') sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[10], false);
 
   if (completes(first)) {
+    noteLoggerAnswer(app);
     link.fCmdFail = 0;
     if (!waitsOutItsTicks(link.sendCmdChar)) link.sendCmdChar = 0;
   }

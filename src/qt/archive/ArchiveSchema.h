@@ -17,7 +17,7 @@ namespace quilm::archive {
 enum class SqlDialect { Sqlite, Postgres };
 
 // The version this program writes; an archive of a later version is refused.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // The statements that take an archive from version `version - 1` to `version`
 // (1 ≤ version ≤ kSchemaVersion).

@@ -113,6 +113,20 @@ SiteSync SiteArchive::sendWaiting() {
   return sync;
 }
 
+bool SiteArchive::keepAudit(const AuditEntry& entry) {
+  if (site_ || connect()) {
+    if (site_->keepAudit(entry)) return true;
+    lose(site_->lastError());
+  }
+  lastReader_ = local_.get();
+  return local_ && local_->keepAudit(entry);
+}
+
+std::vector<AuditEntry> SiteArchive::auditTrail(const std::string& id) {
+  SqlArchive* a = reader();
+  return a ? a->auditTrail(id) : std::vector<AuditEntry>{};
+}
+
 SqlArchive* SiteArchive::reader() {
   if (!site_ && lastTry_.msecsTo(QDateTime::currentDateTimeUtc()) >= kRetryAfterMs) connect();
   lastReader_ = site_ ? site_.get() : local_.get();

@@ -39,6 +39,9 @@ class SiteArchive final : public Archive {
   std::vector<std::string> verify() override;
   std::string lastError() const override;
   SiteSync sendWaiting() override;
+  // To the server when it can be reached, else kept on this computer.
+  bool keepAudit(const AuditEntry& entry) override;
+  std::vector<AuditEntry> auditTrail(const std::string& id) override;
 
  private:
   // The archive that answers questions: the server when it can be reached (tried again

@@ -32,6 +32,8 @@ class SqlArchive final : public Archive {
   std::vector<archive::Gap> gaps(std::int64_t logger) override;
   std::vector<std::string> verify() override;
   std::string lastError() const override { return lastError_; }
+  bool keepAudit(const AuditEntry& entry) override;  // SqlAudit.cpp
+  std::vector<AuditEntry> auditTrail(const std::string& id) override;
 
   // Keeps the download once under `origin`, the key it was given where it was first kept
   // (empty: none): one kept before under the same key is AlreadyKept. A non-empty

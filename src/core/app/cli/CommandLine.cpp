@@ -91,6 +91,7 @@ std::optional<ArchiveAction> archiveActionOf(std::string_view word) {
   if (word == "import") return ArchiveAction::Import;
   if (word == "verify") return ArchiveAction::Verify;
   if (word == "sync") return ArchiveAction::Sync;
+  if (word == "audit") return ArchiveAction::Audit;
   return std::nullopt;
 }
 
@@ -150,7 +151,7 @@ CommandLine parseArchiveWords(CommandLine line, std::span<const std::string_view
       return failed(line, "unknown option " + std::string(word));
     } else if (action == ArchiveAction::Import) {
       line.files.emplace_back(word);
-    } else if (exporting && line.logger.empty()) {
+    } else if ((exporting || action == ArchiveAction::Audit) && line.logger.empty()) {
       line.logger = std::string(word);
     } else {
       return failed(line, "\"" + std::string(word) + "\" is not expected");
@@ -213,7 +214,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   if (line.verb == Verb::Archive) {
     const std::optional<ArchiveAction> action =
         args.size() > 1 ? archiveActionOf(args[1]) : std::nullopt;
-    if (!action) return failed(line, "archive needs list, export, import, verify or sync");
+    if (!action) return failed(line, "archive needs list, export, import, verify, sync or audit");
     line.archiveAction = *action;
     return parseArchiveWords(line, args.subspan(2));
   }
@@ -354,6 +355,10 @@ std::string helpText() {
   quilm archive verify
       Hash every kept download again and name each one that differs from what was
       kept.
+  quilm archive audit [LOGGER]
+      The audit trail, one line per entry, tab-separated: time (UTC), workstation,
+      user, logger, command, "sent" or "confirmed", and the command's text; of
+      the logger with identifier LOGGER, or of every logger.
   quilm archive sync
       Send the downloads kept on this computer while the site archive was away.
       The site archive is named by QUILM_ARCHIVE or by Url in the section [Archive]

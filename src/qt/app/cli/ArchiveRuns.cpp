@@ -1,5 +1,6 @@
 #include "qt/app/cli/ArchiveRuns.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -143,6 +144,22 @@ int sync(Archive& archive) {
   return kExitDone;
 }
 
+int audit(const CommandLine& line, Archive& archive) {
+  const std::vector<AuditEntry> trail = archive.auditTrail(line.logger);
+  if (!archive.lastError().empty()) {
+    say("the archive cannot be read: " + archive.lastError());
+    return kExitNoArchive;
+  }
+  for (const AuditEntry& e : trail) {
+    const std::string when =
+        QDateTime::fromSecsSinceEpoch(e.at, Qt::UTC).toString(Qt::ISODate).toStdString();
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", when.c_str(), e.workstation.c_str(), e.user.c_str(),
+                e.id.empty() ? "-" : e.id.c_str(), e.command.c_str(),
+                e.confirmed ? "confirmed" : "sent", e.sent.c_str());
+  }
+  return kExitDone;
+}
+
 int verify(Archive& archive) {
   const std::vector<std::string> findings = archive.verify();
   if (!archive.lastError().empty()) {
@@ -188,6 +205,8 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
       return verify(archive);
     case ArchiveAction::Sync:
       return sync(archive);
+    case ArchiveAction::Audit:
+      return audit(line, archive);
   }
   return kExitBadArguments;
 }
