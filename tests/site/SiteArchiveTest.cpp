@@ -138,6 +138,14 @@ TEST_F(SiteArchiveTest, BadAddressesAndRefusalsAreToldAndTheDownloadIsKeptHere) 
   ASSERT_EQ(server_->run(QStringLiteral("foreign_tables"),
                          QStringLiteral("CREATE TABLE invoices (id INTEGER)")),
             "");
+  // An archive a newer Quilm wrote.
+  const QString newer = server_->newDatabase();
+  {
+    ArchiveOpening made =
+        openServerArchive(archive::readServerUrl(server_->url(newer).toStdString()).url);
+    ASSERT_TRUE(made.archive) << made.error;
+  }
+  ASSERT_EQ(server_->run(newer, QStringLiteral("UPDATE quilm_schema SET version = 99")), "");
   struct Case {
     const char* what;
     QString url;
@@ -156,6 +164,7 @@ TEST_F(SiteArchiveTest, BadAddressesAndRefusalsAreToldAndTheDownloadIsKeptHere) 
        QStringLiteral("postgresql://quilm:quilm-test@/x?host=/nonexistent-folder"), "connect"},
       {"a database of something else", server_->url(QStringLiteral("foreign_tables")),
        "not a Quilm archive"},
+      {"an archive of a newer version", server_->url(newer), "newer Quilm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
