@@ -1,5 +1,6 @@
-// The SQLite archive on temporary files: histories kept once per logger, conflicts kept,
-// gaps known, each download whole or not at all, and damaged or locked files never lost.
+// The SQLite archive on temporary files: damaged or locked files never lost, spooled
+// downloads kept. What both databases do alike is tested on both in
+// tests/site/ArchiveBackendsTest.cpp.
 #include <unistd.h>
 
 #include <QDir>
@@ -79,71 +80,6 @@ class ArchiveStore : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(ArchiveStore, HistoriesKeepEachRecordOnceAndEveryConflict) {
-  struct Step {
-    DownloadToKeep download;
-    KeepOutcome::Status status;
-    std::size_t fresh, same, conflicts;
-  };
-  const std::vector<Step> steps{
-      {download("A", 1000, 60, {200, 201, 202}), KeepOutcome::Status::Kept, 3, 0, 0},
-      // Another logger in between: a history of its own.
-      {download("B", 1000, 60, {100, 101}), KeepOutcome::Status::Kept, 2, 0, 0},
-      // The first logger read again, with more records: the overlap is kept once.
-      {download("A", 1000, 60, {200, 201, 202, 203, 204}), KeepOutcome::Status::Kept, 2, 3, 0},
-      // The same times with another value: kept apart, the history unchanged.
-      {download("A", 1000, 60, {200, 999}), KeepOutcome::Status::Kept, 0, 1, 1},
-  };
-  auto archive = open();
-  ASSERT_TRUE(archive);
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.download.id + " with " + std::to_string(s.download.records.size()));
-    const KeepOutcome out = archive->keep(s.download);
-    EXPECT_EQ(out.status, s.status) << out.error;
-    EXPECT_EQ(out.fresh, s.fresh);
-    EXPECT_EQ(out.same, s.same);
-    EXPECT_EQ(out.conflicts, s.conflicts);
-  }
-
-  const std::vector<LoggerSummary> loggers = archive->loggers();
-  ASSERT_EQ(loggers.size(), 2U);
-  EXPECT_EQ(loggers[0].id, "A");
-  EXPECT_EQ(loggers[0].records, 5);
-  EXPECT_EQ(loggers[0].downloads, 3);
-  EXPECT_EQ(loggers[0].conflicts, 1);
-  EXPECT_EQ(loggers[0].first, 1000U);
-  EXPECT_EQ(loggers[0].last, 1240U);
-  EXPECT_EQ(loggers[1].id, "B");
-  EXPECT_EQ(loggers[1].records, 2);
-
-  const std::vector<KeptRecord> records = archive->records(loggers[0].key, 1000, 1120, 100);
-  ASSERT_EQ(records.size(), 3U);
-  EXPECT_EQ(records[1].time, 1060U);
-  EXPECT_EQ(records[1].values[0], (KeptValue{KeptValue::Kind::Measurement, 2010}));
-  EXPECT_EQ(records[1].values[1], KeptValue{});
-  EXPECT_EQ(archive->records(loggers[0].key, 0, UINT32_MAX, 2).size(), 2U);
-
-  const std::vector<ArchivedConflict> conflicts = archive->conflicts(loggers[0].key);
-  ASSERT_EQ(conflicts.size(), 1U);
-  EXPECT_EQ(conflicts[0].record.time, 1060U);
-  EXPECT_EQ(conflicts[0].record.values[0], (KeptValue{KeptValue::Kind::Measurement, 9990}));
-  EXPECT_TRUE(archive->verify().empty());
-}
-
-TEST_F(ArchiveStore, GapsAreWhatNoDownloadBrought) {
-  auto archive = open();
-  ASSERT_TRUE(archive);
-  DownloadToKeep cut = download("G", 0, 60, {1, 2});
-  cut.complete = false;
-  cut.expectedRecords = 5;  // the logger held five, two arrived
-  ASSERT_EQ(archive->keep(cut).status, KeepOutcome::Status::Kept);
-  const std::int64_t logger = archive->loggers().front().key;
-  EXPECT_EQ(archive->gaps(logger), (std::vector<archive::Gap>{{120, 240, 3}}));
-  // Read again whole: the gap is filled.
-  ASSERT_EQ(archive->keep(download("G", 0, 60, {1, 2, 3, 4, 5})).status, KeepOutcome::Status::Kept);
-  EXPECT_TRUE(archive->gaps(logger).empty());
-}
-
 TEST_F(ArchiveStore, AHistoryFollowsItsLoggerToANewIdentifier) {
   auto archive = open();
   ASSERT_TRUE(archive);
@@ -167,69 +103,6 @@ TEST_F(ArchiveStore, AHistoryFollowsItsLoggerToANewIdentifier) {
   EXPECT_EQ(archive->renameLogger(kOneChannel + 1, "ROOM7", "X"), "");
   EXPECT_TRUE(archive->findLogger("ROOM7"));
   EXPECT_TRUE(archive->verify().empty());
-}
-
-TEST_F(ArchiveStore, TheSameFileImportedTwiceChangesNothing) {
-  auto archive = open();
-  ASSERT_TRUE(archive);
-  DownloadToKeep file = download("F", 0, 10, {1, 2, 3});
-  file.sourceFile = "/data/f.txt";
-  file.sourceSha256 = sha256Hex("the file's bytes");
-  const KeepOutcome first = archive->keep(file);
-  ASSERT_EQ(first.status, KeepOutcome::Status::Kept);
-  file.sourceFile = "/elsewhere/copy.txt";
-  const KeepOutcome again = archive->keep(file);
-  EXPECT_EQ(again.status, KeepOutcome::Status::AlreadyKept);
-  EXPECT_EQ(again.downloadId, first.downloadId);
-  EXPECT_EQ(archive->loggers().front().downloads, 1);
-}
-
-TEST_F(ArchiveStore, ADownloadIsKeptWholeOrNotAtAll) {
-  auto archive = open();
-  ASSERT_TRUE(archive);
-  ASSERT_EQ(archive->keep(download("W", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
-  // A write that fails after the first rows went in, as a full disk would.
-  editByHand(file(), QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON conflicts "
-                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-  const KeepOutcome out = archive->keep(download("W", 0, 60, {1, 9, 3, 4}));
-  EXPECT_EQ(out.status, KeepOutcome::Status::Failed);
-  EXPECT_NE(out.error.find("disk full"), std::string::npos) << out.error;
-  const LoggerSummary w = archive->loggers().front();
-  EXPECT_EQ(w.records, 2);
-  EXPECT_EQ(w.downloads, 1);
-  EXPECT_EQ(archive->records(w.key, 0, UINT32_MAX, 100).size(), 2U);
-  EXPECT_TRUE(archive->verify().empty());
-}
-
-TEST_F(ArchiveStore, VerifyFindsWhatWasChangedByHand) {
-  struct Case {
-    const char* what;
-    const char* statement;
-    const char* finding;
-  };
-  const Case cases[] = {
-      {"a value", "UPDATE records SET v1 = v1 + 1 WHERE t = 60", "records differ"},
-      {"a conflict's value", "UPDATE conflicts SET v1 = 5", "records differ"},
-      {"a record removed", "DELETE FROM records WHERE t = 120", "3 records were kept, 2 are there"},
-      {"a reply line", "UPDATE downloads SET reply_lines = 'd 1\r'", "reply lines differ"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QFile::remove(file());
-    {
-      auto archive = open();
-      ASSERT_TRUE(archive);
-      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 2, 3})).status, KeepOutcome::Status::Kept);
-      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 7})).status, KeepOutcome::Status::Kept);
-      ASSERT_TRUE(archive->verify().empty());
-    }
-    editByHand(file(), QString::fromLatin1(c.statement));
-    auto archive = open();
-    ASSERT_TRUE(archive);
-    const std::vector<std::string> findings = archive->verify();
-    ASSERT_FALSE(findings.empty());
-    EXPECT_NE(findings.front().find(c.finding), std::string::npos) << findings.front();
-  }
 }
 
 TEST_F(ArchiveStore, AKeptArchiveOpensAgainWithItsHistory) {

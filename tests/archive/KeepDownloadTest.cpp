@@ -10,6 +10,7 @@
 
 #include "core/app/LinkState.h"
 #include "core/app/MainWindow.h"
+#include "core/app/Scheduler.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/app/ui/Ui.h"
@@ -197,6 +198,68 @@ TEST_F(KeepDownload, TheLossQuestionIsAskedOnlyWhenTheArchiveDidNotKeepTheDownlo
     cExitCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorExit, Event::Commit});
     EXPECT_EQ(ui.quitRequested(), !archiveFails);
   }
+}
+
+// Every command that changes the logger is kept in the audit trail when it goes out and
+// again when the logger answers; questions are not.
+class AuditTrail : public testing::LinkFixture {
+ protected:
+  AuditTrail() {
+    app.archive.store = &archive_;
+    makeReady(4);
+    app.dev.eId = "LAB-7";
+  }
+  RecordingArchive archive_;
+};
+
+TEST_F(AuditTrail, CommandsThatChangeTheLoggerAreKeptSentAndConfirmed) {
+  struct Case {
+    const char* what;
+    std::uint8_t LinkState::*request;
+    std::uint8_t value;
+    char letter;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"clock", &LinkState::keyClock, 1, 'C', "clock"},
+      {"identifier", &LinkState::keySetId, 1, 'J', "identifier and sleep"},
+      {"setup", &LinkState::keySetting, 1, 'S', "setup"},
+      {"alarm limits", &LinkState::keySetAlarm, 1, 'A', "setup: alarm limits"},
+      {"start", &LinkState::keyStart, 1, 'D', "download start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    archive_.audit.clear();
+    sentLetters();
+    app.link.*c.request = c.value;
+    linkEventHandler(app, 'k');
+    ASSERT_EQ(sentLetters(), std::string(1, c.letter));
+    ASSERT_EQ(archive_.audit.size(), 1U);
+    EXPECT_EQ(archive_.audit[0].command, c.command);
+    EXPECT_EQ(archive_.audit[0].id, "LAB-7");
+    EXPECT_EQ(archive_.audit[0].index, 4);
+    EXPECT_FALSE(archive_.audit[0].confirmed);
+    EXPECT_EQ(archive_.audit[0].sent.front(), c.letter);
+    EXPECT_NE(archive_.audit[0].sent.back(), '\r');
+    parse(">");
+    ASSERT_EQ(archive_.audit.size(), 2U);
+    EXPECT_TRUE(archive_.audit[1].confirmed);
+    EXPECT_EQ(archive_.audit[1].sent, archive_.audit[0].sent);
+    app.link = LinkState{};
+    makeReady(4);
+    app.link.fDownloadNow = 0;
+  }
+}
+
+TEST_F(AuditTrail, ARepeatedStopIsOneEntryAndQuestionsAreNone) {
+  app.link.keyEnd = 1;
+  for (int k = 0; k < 3; ++k)
+    linkEventHandler(app, 'k');
+  linkEventHandler(app, 'n');  // identification: a question
+  linkEventHandler(app, 's');  // status: a question
+  EXPECT_EQ(sentLetters(), "QQQIM");
+  ASSERT_EQ(archive_.audit.size(), 1U);
+  EXPECT_EQ(archive_.audit[0].command, "download stop");
 }
 
 }  // namespace

@@ -191,6 +191,9 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
   const Case cases[] = {
       {{"archive", "list"}, ArchiveAction::List, {}, "", "", {}, {}},
       {{"archive", "verify"}, ArchiveAction::Verify, {}, "", "", {}, {}},
+      {{"archive", "sync"}, ArchiveAction::Sync, {}, "", "", {}, {}},
+      {{"archive", "audit"}, ArchiveAction::Audit, {}, "", "", {}, {}},
+      {{"archive", "audit", "LAB-7"}, ArchiveAction::Audit, {}, "LAB-7", "", {}, {}},
       {{"archive", "import", "a.txt", "b.txt"},
        ArchiveAction::Import,
        {"a.txt", "b.txt"},
@@ -231,8 +234,8 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
     const char* says;
   };
   const Wrong wrongs[] = {
-      {{"archive"}, "archive needs list, export, import or verify"},
-      {{"archive", "show"}, "archive needs list, export, import or verify"},
+      {{"archive"}, "archive needs list, export, import, verify, sync or audit"},
+      {{"archive", "show"}, "archive needs list, export, import, verify, sync or audit"},
       {{"archive", "import"}, "needs one data file or more"},
       {{"archive", "export", "--out", "a.csv"}, "needs the logger's identifier"},
       {{"archive", "export", "L"}, "needs --out FILE"},
@@ -243,6 +246,7 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
        "--from is later than --to"},
       {{"archive", "list", "--out", "a.csv"}, "only archive export takes --out"},
       {{"archive", "verify", "extra"}, "\"extra\" is not expected"},
+      {{"archive", "sync", "--out", "x.csv"}, "only archive export takes --out"},
       {{"archive", "import", "--port", "p"}, "unknown option --port"},
   };
   for (const Wrong& w : wrongs) {

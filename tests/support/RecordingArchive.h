@@ -37,6 +37,11 @@ class RecordingArchive final : public Archive {
   std::vector<archive::Gap> gaps(std::int64_t) override { return {}; }
   std::vector<std::string> verify() override { return {}; }
   std::string lastError() const override { return {}; }
+  bool keepAudit(const AuditEntry& entry) override {
+    audit.push_back(entry);
+    return true;
+  }
+  std::vector<AuditEntry> auditTrail(const std::string&) override { return audit; }
 
   struct Rename {
     int index;
@@ -44,6 +49,7 @@ class RecordingArchive final : public Archive {
     bool operator==(const Rename&) const = default;
   };
   std::vector<DownloadToKeep> kept;
+  std::vector<AuditEntry> audit;
   std::string failWith;
   std::vector<Rename> renames;
   std::string renameFailsWith;

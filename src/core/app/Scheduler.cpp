@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/app/MessageLine.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/AuditTrail.h"
 #include "core/archive/KeepDownload.h"
 #include "core/clock/ClockReadout.h"
 #include "core/config/LoggerSetup.h"
@@ -220,6 +221,7 @@ void linkEventHandler(App& app, char code) {
   if (command == 0) return;
   if (sendCommand(app, command)) {
     link.sendCmdChar = command;
+    noteLoggerCommand(app, command);
   } else if (command == 'R') {
     // No calibration form for this model: reading back a write that never happened would
     // only report a mismatch, so the whole calibration request is dropped.

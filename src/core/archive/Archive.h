@@ -43,6 +43,18 @@ struct KeepOutcome {
   std::size_t same = 0;       // records the history already had
   std::size_t conflicts = 0;  // records that differ from the history at the same time
   std::string error;          // why it failed, for the user
+  // Kept on this computer because the site archive could not take it: how many downloads
+  // wait for the site archive now (0: it reached the site archive, or there is none), and
+  // what kept the site archive away.
+  std::int64_t waitingForSite = 0;
+  std::string siteProblem;
+};
+
+// What sending the downloads that wait on this computer to the site archive did.
+struct SiteSync {
+  std::int64_t sent = 0;
+  std::int64_t waiting = 0;  // still waiting afterwards
+  std::string problem;       // why not all were sent; empty when all were
 };
 
 // What keeping a data file in the archive did.
@@ -73,6 +85,21 @@ struct ArchivedConflict {
   archive::KeptRecord record;  // the values that download brought for a time already kept
 };
 
+// One command that changes a logger, as the audit trail keeps it: what was sent to which
+// logger, and whether the logger confirmed it. A command is kept when it is sent
+// (confirmed false) and again when the logger answers it (confirmed true), so that the
+// trail only ever grows.
+struct AuditEntry {
+  std::int64_t at = 0;  // seconds since 1970 (UTC), when it was sent or confirmed
+  std::string workstation;
+  std::string user;
+  int index = 1;  // the logger: catalogue index and identifier
+  std::string id;
+  std::string command;  // what it does: "clock", "setup", …
+  std::string sent;     // the command's text as sent
+  bool confirmed = false;
+};
+
 class Archive {
  public:
   virtual ~Archive() = default;
@@ -100,6 +127,15 @@ class Archive {
   virtual std::vector<std::string> verify() = 0;
   // The last failure of a query other than keep(), for the user; empty when none.
   virtual std::string lastError() const = 0;
+  // Sends the downloads kept on this computer while the site archive was away; an archive
+  // that is no site archive has none.
+  virtual SiteSync sendWaiting() { return {}; }
+  // Keeps one audit entry (its time, workstation and user as given, or filled in by the
+  // archive when empty); false, with lastError(), when it could not.
+  virtual bool keepAudit(const AuditEntry& entry) = 0;
+  // The audit trail of the loggers with this identifier (every logger when empty), oldest
+  // first.
+  virtual std::vector<AuditEntry> auditTrail(const std::string& id) = 0;
 };
 
 }  // namespace quilm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ArchiveLink {
   std::function<ImportOutcome(App&, const std::string&)> importFile;
   // The last download ended kept in the archive.
   bool lastDownloadKept = false;
+  // The command that changes the logger, sent and not yet answered (AuditTrail.h).
+  std::optional<AuditEntry> auditPending;
 };
 
 }  // namespace quilm

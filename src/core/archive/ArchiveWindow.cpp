@@ -12,6 +12,7 @@
 #include "core/app/ui/Ui.h"
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveExport.h"
+#include "core/archive/SiteNotes.h"
 #include "core/files/DataFiles.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/local/Local.h"
@@ -333,6 +334,8 @@ bool openArchiveSpan(App& app) {
 
 int cArchiveCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
+  // Downloads kept here while the site archive was away go to it before it is shown.
+  if (app.archive.store != nullptr) tellSiteSync(app, app.archive.store->sendWaiting());
   localArchiveWindow(app);
   setStatus(app, orDefault(app.tx.wArchiveDropHint,
                            "Drop data files on this window to keep them in the archive."));

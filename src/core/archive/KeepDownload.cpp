@@ -7,6 +7,7 @@
 #include "core/app/MessageLine.h"
 #include "core/app/ui/Ui.h"
 #include "core/archive/Archive.h"
+#include "core/archive/SiteNotes.h"
 #include "core/files/Export.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
@@ -90,6 +91,7 @@ void keepDownload(App& app) {
     const KeepOutcome outcome = link.store->keep(describeDownload(app));
     why = outcome.error;
     link.lastDownloadKept = outcome.status != KeepOutcome::Status::Failed;
+    tellKeptForSite(app, outcome);
   }
   link.replyLines.clear();
   if (link.lastDownloadKept) return;

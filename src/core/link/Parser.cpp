@@ -8,6 +8,7 @@
 #include "core/app/App.h"
 #include "core/app/MessageLine.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/AuditTrail.h"
 #include "core/archive/KeepDownload.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
@@ -164,6 +165,7 @@ void eiPaser(App& app) {
   if (link.sendCmdChar == 'C') sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[10], false);
 
   if (completes(first)) {
+    noteLoggerAnswer(app);
     link.fCmdFail = 0;
     if (!waitsOutItsTicks(link.sendCmdChar)) link.sendCmdChar = 0;
   }

@@ -117,6 +117,10 @@ struct Texts {
   // opened (the reason follows), and the count of spooled downloads kept at start.
   std::string wArchive, wArchiveNotKept, wArchiveSpooled, wArchiveNotSpooled;
   std::string wArchiveSetAside, wArchiveNotOpened, wArchiveSpoolKept;
+  // The site archive: a download kept on this computer while it was away ("Kept on this
+  // computer", the count of waiting downloads, then wSiteWaiting), and the count of those
+  // sent to it later (then wSiteSent).
+  std::string wSiteKeptHere, wSiteWaiting, wSiteSent;
   // The archive window: no archive open; a time that does not read; a span without
   // records; a span past the memory ("<n> <wArchiveLeftOut> <capacity>. <wArchiveExportAll>");
   // the status line of an opened span; an import's counts ("<file>: <n> <wArchiveImportNew>,

@@ -33,6 +33,11 @@ QString newConnectionName() {
   return QStringLiteral("quilm-archive-%1").arg(++made);
 }
 
+std::string newerVersionText(int version) {
+  return "it was written by a newer Quilm (archive version " + std::to_string(version) +
+         ", this one knows up to " + std::to_string(archive::kSchemaVersion) + ")";
+}
+
 enum class Verdict { Open, Damaged, Refused };
 
 struct Attempt {
@@ -52,51 +57,21 @@ Attempt judge(const QSqlError& error, const std::string& doing) {
   return {Verdict::Refused, doing + ": " + text};
 }
 
-// Reads the schema version (0: a new, empty file) and brings it up to date, all in one
-// transaction.
+// Brings the file's schema up to date, in one transaction.
 Attempt upgrade(QSqlDatabase& db) {
-  QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-    return judge(q.lastError(), "cannot read it");
-  }
-  q.next();
-  const bool empty = q.value(0).toInt() == 0;
-  int version = 0;
-  if (!empty) {
-    if (!q.exec(QStringLiteral("SELECT version FROM quilm_schema")) || !q.next()) {
+  const archive::SchemaUpgrade found = archive::upgradeSchema(db, SqlDialect::Sqlite);
+  switch (found.result) {
+    case archive::SchemaUpgrade::Result::Current:
+      return {Verdict::Open, {}};
+    case archive::SchemaUpgrade::Result::Foreign:
       // Tables of something else: not ours to change.
       return {Verdict::Damaged, "it holds no Quilm archive"};
-    }
-    version = q.value(0).toInt();
+    case archive::SchemaUpgrade::Result::Newer:
+      return {Verdict::Refused, newerVersionText(found.version)};
+    case archive::SchemaUpgrade::Result::Failed:
+      break;
   }
-  q.finish();
-  if (version > archive::kSchemaVersion) {
-    return {Verdict::Refused, "it was written by a newer Quilm (archive version " +
-                                  std::to_string(version) + ", this one knows up to " +
-                                  std::to_string(archive::kSchemaVersion) + ")"};
-  }
-  if (version == archive::kSchemaVersion) return {Verdict::Open, {}};
-  if (!db.transaction()) return judge(db.lastError(), "cannot write it");
-  QStringList steps;
-  if (version == 0) steps << QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)");
-  for (int v = version + 1; v <= archive::kSchemaVersion; ++v)
-    steps << archive::schemaStep(v, SqlDialect::Sqlite);
-  steps << (version == 0 ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
-                         : QStringLiteral("UPDATE quilm_schema SET version = %1"))
-               .arg(archive::kSchemaVersion);
-  for (const QString& statement : steps) {
-    if (!q.exec(statement)) {
-      const Attempt failed = judge(q.lastError(), "cannot bring it up to date");
-      db.rollback();
-      return failed;
-    }
-  }
-  if (!db.commit()) {
-    const Attempt failed = judge(db.lastError(), "cannot write it");
-    db.rollback();
-    return failed;
-  }
-  return {Verdict::Open, {}};
+  return judge(found.error, found.doing.toStdString());
 }
 
 // A file shorter than the pages its header counts lost its end.

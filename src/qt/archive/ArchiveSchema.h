@@ -6,6 +6,8 @@
 // archive is at one version or the next, never between.
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,10 +17,23 @@ namespace quilm::archive {
 enum class SqlDialect { Sqlite, Postgres };
 
 // The version this program writes; an archive of a later version is refused.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 3;
 
 // The statements that take an archive from version `version - 1` to `version`
 // (1 ≤ version ≤ kSchemaVersion).
 QStringList schemaStep(int version, SqlDialect dialect);
+
+// What bringing an open database up to date found.
+struct SchemaUpgrade {
+  enum class Result { Current, Foreign, Newer, Failed };
+  Result result = Result::Failed;
+  int version = 0;  // the version found
+  QSqlError error;  // Failed: what the database said
+  QString doing;    // Failed: what was being done
+};
+
+// Reads the version (none: a new, empty database) and applies the missing steps and the
+// new version in one transaction. Tables of something else are Foreign and left alone.
+SchemaUpgrade upgradeSchema(QSqlDatabase& db, SqlDialect dialect);
 
 }  // namespace quilm::archive

@@ -13,6 +13,7 @@
 #include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/link/Reply.h"
+#include "qt/archive/SiteStartup.h"
 
 namespace quilm {
 
@@ -73,7 +74,7 @@ int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int date
   return kept;
 }
 
-std::unique_ptr<SqlArchive> startArchive(App& app) {
+std::unique_ptr<Archive> startArchive(App& app) {
   ArchiveLink& link = app.archive;
   link.spoolDir = app.paths.spoolDir();
   ArchiveOpening opening = openSqliteArchive(app.paths.archiveFile());
@@ -81,16 +82,8 @@ std::unique_ptr<SqlArchive> startArchive(App& app) {
       opening.error.empty() ? std::string{} : app.paths.archiveFile() + ": " + opening.error;
   link.setAside = opening.setAside;
   link.setAsideWhy = opening.setAsideWhy;
-  link.store = opening.archive.get();
-  if (link.store != nullptr) {
-    link.keepSpooled = [](App& a) {
-      return keepSpooledDownloads(*a.archive.store, a.archive.spoolDir, a.local.dateOrder);
-    };
-    link.importFile = [](App& a, const std::string& path) {
-      return importDataFile(*a.archive.store, path, a.local.dateOrder);
-    };
-  }
-  return std::move(opening.archive);
+  // The site archive, when one is named, stands in front of this computer's.
+  return linkSiteArchive(app, std::move(opening.archive));
 }
 
 }  // namespace quilm

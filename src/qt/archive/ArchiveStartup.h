@@ -28,6 +28,6 @@ int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int date
 
 // Opens the archive for `app` and links it in (app.archive): what went wrong is told once
 // the windows show, and the spool folder is kept then, in the date order of the settings.
-std::unique_ptr<SqlArchive> startArchive(App& app);
+std::unique_ptr<Archive> startArchive(App& app);
 
 }  // namespace quilm

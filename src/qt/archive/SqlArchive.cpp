@@ -123,7 +123,7 @@ std::string insertRows(QSqlDatabase& db, const QString& table, const QString& pr
       QStringList marks;
       for (int k = 0; k < count; ++k)
         marks << rowMarks;
-      if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
+      if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4 ON CONFLICT DO NOTHING")
                              .arg(table, prefixColumns, kValueNames, marks.join(", ")))) {
         return whyNot(query);
       }
@@ -178,6 +178,11 @@ bool SqlArchive::fail(const QSqlQuery& query) {
 }
 
 KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
+  return keepOnce(d, {}, {});
+}
+
+KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& origin,
+                                 const std::string& waitingPayload) {
   KeepOutcome out;
   QSqlDatabase db = database();
   if (!db.transaction()) {
@@ -194,43 +199,41 @@ KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
 
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!d.sourceSha256.empty()) {
-    q.prepare(QStringLiteral("SELECT id FROM downloads WHERE source_sha256 = ?"));
-    q.addBindValue(text(d.sourceSha256));
+  // The logger, made when it is new. Its row is written either way: on a server that
+  // locks it until this transaction ends, so that workstations keeping downloads of the
+  // same logger at once take turns, each seeing what the one before kept.
+  q.prepare(QStringLiteral(
+      "INSERT INTO loggers (catalogue_index, identifier, model_code) VALUES (?, ?, ?) "
+      "ON CONFLICT (catalogue_index, identifier) DO UPDATE SET "
+      "catalogue_index = excluded.catalogue_index RETURNING id, first_time, last_time"));
+  q.addBindValue(d.index);
+  q.addBindValue(text(d.id));
+  q.addBindValue(text(d.modelCode));
+  if (!q.exec() || !q.next()) return abandon(q);
+  const qint64 logger = q.value(0).toLongLong();
+  std::optional<qint64> firstTime;
+  std::optional<qint64> lastTime;
+  if (!q.value(1).isNull()) firstTime = q.value(1).toLongLong();
+  if (!q.value(2).isNull()) lastTime = q.value(2).toLongLong();
+  q.finish();
+
+  // The same file imported again, or the same download sent again.
+  const std::pair<const char*, const std::string*> sameAs[] = {{"source_sha256", &d.sourceSha256},
+                                                               {"origin", &origin}};
+  for (const auto& [column, key] : sameAs) {
+    if (key->empty()) continue;
+    q.prepare(QStringLiteral("SELECT id FROM downloads WHERE %1 = ?").arg(QLatin1String(column)));
+    q.addBindValue(text(*key));
     if (!q.exec()) return abandon(q);
     if (q.next()) {
       out.status = KeepOutcome::Status::AlreadyKept;
       out.downloadId = q.value(0).toLongLong();
+      q.finish();
       db.rollback();
       return out;
     }
+    q.finish();
   }
-
-  // The logger, made when it is new.
-  q.prepare(
-      QStringLiteral("SELECT id, first_time, last_time FROM loggers WHERE catalogue_index = ? AND "
-                     "identifier = ?"));
-  q.addBindValue(d.index);
-  q.addBindValue(text(d.id));
-  if (!q.exec()) return abandon(q);
-  qint64 logger = 0;
-  std::optional<qint64> firstTime;
-  std::optional<qint64> lastTime;
-  if (q.next()) {
-    logger = q.value(0).toLongLong();
-    if (!q.value(1).isNull()) firstTime = q.value(1).toLongLong();
-    if (!q.value(2).isNull()) lastTime = q.value(2).toLongLong();
-  } else {
-    q.prepare(
-        QStringLiteral("INSERT INTO loggers (catalogue_index, identifier, model_code) "
-                       "VALUES (?, ?, ?) RETURNING id"));
-    q.addBindValue(d.index);
-    q.addBindValue(text(d.id));
-    q.addBindValue(text(d.modelCode));
-    if (!q.exec() || !q.next()) return abandon(q);
-    logger = q.value(0).toLongLong();
-  }
-  q.finish();
 
   std::vector<KeptRecord> incoming;
   incoming.reserve(d.records.size());
@@ -257,8 +260,8 @@ KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
       "INSERT INTO downloads (logger, kept_at, workstation, user_name, model_code, firmware, "
       "unit, sample_interval, start_time, values_held, expected_records, complete, "
       "record_count, first_time, last_time, reply_lines, reply_sha256, records_sha256, "
-      "source_file, source_sha256) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+      "source_file, source_sha256, origin) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
   const QString replies = replyText(d.replyLines);
   const QByteArray replyBytes = replies.toLatin1();
   const QVariant noTime = nullNumber();
@@ -283,7 +286,8 @@ KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
                std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
            text(recordsHash(distinct)),
            text(d.sourceFile),
-           text(d.sourceSha256)})
+           text(d.sourceSha256),
+           origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))})
     q.addBindValue(v);
   if (!q.exec() || !q.next()) return abandon(q);
   const qint64 download = q.value(0).toLongLong();
@@ -328,6 +332,14 @@ KeepOutcome SqlArchive::keep(const DownloadToKeep& d) {
   q.addBindValue(logger);
   if (!q.exec()) return abandon(q);
   q.finish();
+
+  if (!waitingPayload.empty()) {
+    q.prepare(QStringLiteral("INSERT INTO waiting (origin, download) VALUES (?, ?)"));
+    q.addBindValue(text(origin));
+    q.addBindValue(text(waitingPayload));
+    if (!q.exec()) return abandon(q);
+    q.finish();
+  }
 
   if (!db.commit()) {
     out.error = db.lastError().text().toStdString();
@@ -499,7 +511,9 @@ std::vector<std::string> SqlArchive::verify() {
   std::vector<std::string> findings;
   QSqlDatabase db = database();
   QSqlQuery downloads(db);
-  downloads.setForwardOnly(true);
+  // The server's driver streams a forward-only result row by row and drops the rest when
+  // another query runs on the connection, as the ones below do: there it is read whole.
+  downloads.setForwardOnly(dialect_ == archive::SqlDialect::Sqlite);
   if (!downloads.exec(QStringLiteral(
           "SELECT d.id, d.logger, l.identifier, d.sample_interval, d.record_count, d.first_time, "
           "d.last_time, d.reply_lines, d.reply_sha256, d.records_sha256 FROM downloads d "

@@ -35,6 +35,25 @@ class SqlArchive final : public Archive {
   std::vector<archive::Gap> gaps(std::int64_t logger) override;
   std::vector<std::string> verify() override;
   std::string lastError() const override { return lastError_; }
+  bool keepAudit(const AuditEntry& entry) override;  // SqlAudit.cpp
+  std::vector<AuditEntry> auditTrail(const std::string& id) override;
+
+  // Keeps the download once under `origin`, the key it was given where it was first kept
+  // (empty: none): one kept before under the same key is AlreadyKept. A non-empty
+  // `waitingPayload` notes it, in the same transaction, as waiting for the site archive.
+  KeepOutcome keepOnce(const DownloadToKeep& download, const std::string& origin,
+                       const std::string& waitingPayload);
+
+  // Downloads kept here that wait for the site archive, oldest first (SqlWaiting.cpp).
+  struct Waiting {
+    std::string origin;
+    std::string payload;
+  };
+  std::vector<Waiting> waiting(std::size_t limit);
+  // How many wait; -1 when that cannot be read.
+  std::int64_t waitingCount();
+  // The download no longer waits (it reached the site archive).
+  bool forgetWaiting(const std::string& origin);
 
   // Who keeps the downloads: this computer's name and the user's login name.
   void setKeeper(std::string workstation, std::string user);

@@ -92,6 +92,8 @@ std::optional<ArchiveAction> archiveActionOf(std::string_view word) {
   if (word == "export") return ArchiveAction::Export;
   if (word == "import") return ArchiveAction::Import;
   if (word == "verify") return ArchiveAction::Verify;
+  if (word == "sync") return ArchiveAction::Sync;
+  if (word == "audit") return ArchiveAction::Audit;
   return std::nullopt;
 }
 
@@ -151,7 +153,7 @@ CommandLine parseArchiveWords(CommandLine line, std::span<const std::string_view
       return failed(line, "unknown option " + std::string(word));
     } else if (action == ArchiveAction::Import) {
       line.files.emplace_back(word);
-    } else if (exporting && line.logger.empty()) {
+    } else if ((exporting || action == ArchiveAction::Audit) && line.logger.empty()) {
       line.logger = std::string(word);
     } else {
       return failed(line, "\"" + std::string(word) + "\" is not expected");
@@ -214,7 +216,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   if (line.verb == Verb::Archive) {
     const std::optional<ArchiveAction> action =
         args.size() > 1 ? archiveActionOf(args[1]) : std::nullopt;
-    if (!action) return failed(line, "archive needs list, export, import or verify");
+    if (!action) return failed(line, "archive needs list, export, import, verify, sync or audit");
     line.archiveAction = *action;
     return parseArchiveWords(line, args.subspan(2));
   }
@@ -355,6 +357,16 @@ std::string helpText() {
   quilm archive verify
       Hash every kept download again and name each one that differs from what was
       kept.
+  quilm archive audit [LOGGER]
+      The audit trail, one line per entry, tab-separated: time (UTC), workstation,
+      user, logger, command, "sent" or "confirmed", and the command's text; of
+      the logger with identifier LOGGER, or of every logger.
+  quilm archive sync
+      Send the downloads kept on this computer while the site archive was away.
+      The site archive is named by QUILM_ARCHIVE or by Url in the section [Archive]
+      of Quilm.ini, as postgresql://USER@HOST/DATABASE or, on this computer's
+      socket, postgresql://USER@/DATABASE?host=/run/postgresql; the other archive
+      commands then work on it.
   quilm --paths
       Print where the program reads its shipped files and writes its settings.
   quilm --help | --version
@@ -378,7 +390,7 @@ Exit codes:
        record before) or were left out; the file was written all the same
   9    convert: the input file ends without a line end and may be cut off; what
        it holds was converted all the same
-  10   the archive cannot be opened or written
+  10   the archive cannot be opened or written (sync: downloads still wait)
   11   archive verify found a kept download changed
   12   archive export: the archive holds no logger of that identifier
   130  interrupted by Ctrl-C, nothing saved

@@ -23,7 +23,7 @@ enum class Verb {
   Download,  // download --port DEVICE [--baud N] [--out FILE] [--keep-partial] [--dialect D]
   Info,      // info --port DEVICE [--baud N]
   Convert,   // convert FILE --out FILE.csv [--dialect D] [--date-order O] [--lenient]
-  Archive,   // archive list | export LOGGER … | import FILE… | verify
+  Archive,   // archive list | export LOGGER … | import FILE… | verify | sync | audit
   Paths,     // --paths
 };
 
@@ -32,6 +32,8 @@ enum class ArchiveAction {
   Export,  // one logger's records to a file
   Import,  // data files into the archive
   Verify,  // every kept download hashed again
+  Sync,    // downloads kept here sent to the site archive
+  Audit,   // the audit trail of one logger or all
 };
 
 // Process exit codes; scripts test them, so they never change meaning.

@@ -1,5 +1,6 @@
 #include "qt/app/cli/ArchiveRuns.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"
+#include "qt/archive/SiteStartup.h"
 
 namespace quilm::cli {
 
@@ -95,6 +97,10 @@ int import(const CommandLine& line, Archive& archive, App& app) {
       case KeepOutcome::Status::Kept:
         std::printf("%s: kept, %zu new records, %zu already kept, %zu conflicts\n", file.c_str(),
                     kept.fresh, kept.same, kept.conflicts);
+        if (kept.waitingForSite > 0) {
+          say(file + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
+              " downloads waiting for the site archive");
+        }
         break;
       case KeepOutcome::Status::AlreadyKept:
         std::printf("%s: kept before, nothing changed\n", file.c_str());
@@ -108,6 +114,33 @@ int import(const CommandLine& line, Archive& archive, App& app) {
     }
   }
   return code;
+}
+
+int sync(Archive& archive) {
+  const SiteSync sent = archive.sendWaiting();
+  std::printf("%lld downloads sent to the site archive, %lld waiting\n",
+              static_cast<long long>(sent.sent), static_cast<long long>(sent.waiting));
+  if (sent.waiting > 0 || !sent.problem.empty()) {
+    say(sent.problem.empty() ? std::string("downloads still wait") : sent.problem);
+    return kExitNoArchive;
+  }
+  return kExitDone;
+}
+
+int audit(const CommandLine& line, Archive& archive) {
+  const std::vector<AuditEntry> trail = archive.auditTrail(line.logger);
+  if (!archive.lastError().empty()) {
+    say("the archive cannot be read: " + archive.lastError());
+    return kExitNoArchive;
+  }
+  for (const AuditEntry& e : trail) {
+    const std::string when =
+        QDateTime::fromSecsSinceEpoch(e.at, Qt::UTC).toString(Qt::ISODate).toStdString();
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", when.c_str(), e.workstation.c_str(), e.user.c_str(),
+                e.id.empty() ? "-" : e.id.c_str(), e.command.c_str(),
+                e.confirmed ? "confirmed" : "sent", e.sent.c_str());
+  }
+  return kExitDone;
 }
 
 int verify(Archive& archive) {
@@ -131,11 +164,19 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
     say("the archive " + app.paths.archiveFile() + " was damaged (" + opening.setAsideWhy +
         "); it was set aside as " + opening.setAside + " and a new archive started");
   }
+  const bool siteNamed = chooseSiteArchive(app.paths).wanted;
   if (!opening.archive) {
     say("the archive " + app.paths.archiveFile() + " cannot be opened: " + opening.error);
-    return kExitNoArchive;
+    if (!siteNamed) return kExitNoArchive;
   }
-  Archive& archive = *opening.archive;
+  SiteStart site = startSiteArchive(app.paths, std::move(opening.archive));
+  if (!site.problem.empty()) {
+    say(site.problem);
+    // Only an import can go on: its files are kept on this computer for the site archive.
+    if (line.archiveAction != ArchiveAction::Import || !site.archive) return kExitNoArchive;
+  }
+  if (!site.archive) return kExitNoArchive;
+  Archive& archive = *site.archive;
   switch (line.archiveAction) {
     case ArchiveAction::List:
       return list(archive);
@@ -145,6 +186,10 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
       return import(line, archive, app);
     case ArchiveAction::Verify:
       return verify(archive);
+    case ArchiveAction::Sync:
+      return sync(archive);
+    case ArchiveAction::Audit:
+      return audit(line, archive);
   }
   return kExitBadArguments;
 }

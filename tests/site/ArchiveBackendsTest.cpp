@@ -1,0 +1,310 @@
+// One table of archive cases run against both databases: the SQLite file on this computer
+// and the site archive on a PostgreSQL server the tests start. Histories keep each record
+// once, conflicts are kept, gaps are known, a download is kept whole or not at all, and
+// verify finds what was changed by hand.
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ArchiveSamples.h"
+#include "PostgresServer.h"
+#include "core/archive/Archive.h"
+#include "model/archive/KeptRecords.h"
+#include "model/archive/ServerUrl.h"
+#include "model/link/Reply.h"
+#include "qt/archive/ServerOpen.h"
+#include "qt/archive/SqlArchive.h"
+
+namespace quilm {
+namespace {
+
+using archive::KeptRecord;
+using archive::KeptValue;
+using testing::download;
+using testing::PostgresServer;
+
+enum class Backend { Sqlite, Postgres };
+
+class ArchiveBackends : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Backend::Postgres) {
+      std::string why;
+      server_ = PostgresServer::shared(why);
+      if (server_ == nullptr) GTEST_SKIP() << "no PostgreSQL server for the tests: " << why;
+    }
+    fresh();
+  }
+
+  // An empty archive for the next case.
+  void fresh() {
+    if (server_ != nullptr) {
+      database_ = server_->newDatabase();
+    } else {
+      QFile::remove(file());
+    }
+  }
+
+  QString file() const { return dir_.filePath(QStringLiteral("archive.sqlite")); }
+
+  std::unique_ptr<SqlArchive> open() {
+    ArchiveOpening opening =
+        server_ != nullptr
+            ? openServerArchive(archive::readServerUrl(server_->url(database_).toStdString()).url)
+            : openSqliteArchive(file().toStdString());
+    EXPECT_TRUE(opening.error.empty()) << opening.error;
+    return std::move(opening.archive);
+  }
+
+  // Runs SQL through a connection of its own, as a person with a database tool would.
+  void editByHand(const QString& statement) {
+    if (server_ != nullptr) {
+      const std::string why = server_->run(database_, statement);
+      ASSERT_TRUE(why.empty()) << why;
+      return;
+    }
+    {
+      QSqlDatabase db =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hand"));
+      db.setDatabaseName(file());
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("hand"));
+  }
+
+  QTemporaryDir dir_;
+  PostgresServer* server_ = nullptr;
+  QString database_;
+};
+
+TEST_P(ArchiveBackends, HistoriesKeepEachRecordOnceAndEveryConflict) {
+  struct Step {
+    DownloadToKeep download;
+    KeepOutcome::Status status;
+    std::size_t fresh, same, conflicts;
+  };
+  const std::vector<Step> steps{
+      {download("A", 1000, 60, {200, 201, 202}), KeepOutcome::Status::Kept, 3, 0, 0},
+      // Another logger in between: a history of its own.
+      {download("B", 1000, 60, {100, 101}), KeepOutcome::Status::Kept, 2, 0, 0},
+      // The first logger read again, with more records: the overlap is kept once.
+      {download("A", 1000, 60, {200, 201, 202, 203, 204}), KeepOutcome::Status::Kept, 2, 3, 0},
+      // The same times with another value: kept apart, the history unchanged.
+      {download("A", 1000, 60, {200, 999}), KeepOutcome::Status::Kept, 0, 1, 1},
+  };
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.download.id + " with " + std::to_string(s.download.records.size()));
+    const KeepOutcome out = archive->keep(s.download);
+    EXPECT_EQ(out.status, s.status) << out.error;
+    EXPECT_EQ(out.fresh, s.fresh);
+    EXPECT_EQ(out.same, s.same);
+    EXPECT_EQ(out.conflicts, s.conflicts);
+  }
+
+  const std::vector<LoggerSummary> loggers = archive->loggers();
+  ASSERT_EQ(loggers.size(), 2U);
+  EXPECT_EQ(loggers[0].id, "A");
+  EXPECT_EQ(loggers[0].records, 5);
+  EXPECT_EQ(loggers[0].downloads, 3);
+  EXPECT_EQ(loggers[0].conflicts, 1);
+  EXPECT_EQ(loggers[0].first, 1000U);
+  EXPECT_EQ(loggers[0].last, 1240U);
+  EXPECT_EQ(loggers[0].unit, 'C');
+  EXPECT_EQ(loggers[0].interval, 60);
+  EXPECT_EQ(loggers[1].id, "B");
+  EXPECT_EQ(loggers[1].records, 2);
+  ASSERT_TRUE(archive->findLogger("B"));
+  EXPECT_EQ(archive->findLogger("B")->key, loggers[1].key);
+  EXPECT_FALSE(archive->findLogger("C"));
+
+  const std::vector<KeptRecord> records = archive->records(loggers[0].key, 1000, 1120, 100);
+  ASSERT_EQ(records.size(), 3U);
+  EXPECT_EQ(records[1].time, 1060U);
+  EXPECT_EQ(records[1].values[0], (KeptValue{KeptValue::Kind::Measurement, 2010}));
+  EXPECT_EQ(records[1].values[1], KeptValue{});
+  EXPECT_EQ(archive->records(loggers[0].key, 0, UINT32_MAX, 2).size(), 2U);
+
+  const std::vector<ArchivedConflict> conflicts = archive->conflicts(loggers[0].key);
+  ASSERT_EQ(conflicts.size(), 1U);
+  EXPECT_EQ(conflicts[0].record.time, 1060U);
+  EXPECT_EQ(conflicts[0].record.values[0], (KeptValue{KeptValue::Kind::Measurement, 9990}));
+  EXPECT_TRUE(archive->verify().empty());
+  EXPECT_TRUE(archive->lastError().empty()) << archive->lastError();
+}
+
+TEST_P(ArchiveBackends, GapsAreWhatNoDownloadBrought) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  DownloadToKeep cut = download("G", 0, 60, {1, 2});
+  cut.complete = false;
+  cut.expectedRecords = 5;  // the logger held five, two arrived
+  ASSERT_EQ(archive->keep(cut).status, KeepOutcome::Status::Kept);
+  const std::int64_t logger = archive->loggers().front().key;
+  EXPECT_EQ(archive->gaps(logger), (std::vector<archive::Gap>{{120, 240, 3}}));
+  // Read again whole: the gap is filled.
+  ASSERT_EQ(archive->keep(download("G", 0, 60, {1, 2, 3, 4, 5})).status, KeepOutcome::Status::Kept);
+  EXPECT_TRUE(archive->gaps(logger).empty());
+}
+
+TEST_P(ArchiveBackends, TheSameFileOrDownloadKeptTwiceChangesNothing) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  DownloadToKeep file = download("F", 0, 10, {1, 2, 3});
+  file.sourceFile = "/data/f.txt";
+  file.sourceSha256 = sha256Hex("the file's bytes");
+  const KeepOutcome first = archive->keep(file);
+  ASSERT_EQ(first.status, KeepOutcome::Status::Kept);
+  file.sourceFile = "/elsewhere/copy.txt";
+  const KeepOutcome again = archive->keep(file);
+  EXPECT_EQ(again.status, KeepOutcome::Status::AlreadyKept);
+  EXPECT_EQ(again.downloadId, first.downloadId);
+
+  // A download sent again under the key it was given where it was first kept (its answer
+  // lost on the way) is kept once.
+  const DownloadToKeep sent = download("F", 30, 10, {4, 5});
+  const KeepOutcome once = archive->keepOnce(sent, "workstation-key-1", {});
+  ASSERT_EQ(once.status, KeepOutcome::Status::Kept) << once.error;
+  const KeepOutcome twice = archive->keepOnce(sent, "workstation-key-1", {});
+  EXPECT_EQ(twice.status, KeepOutcome::Status::AlreadyKept);
+  EXPECT_EQ(twice.downloadId, once.downloadId);
+  EXPECT_EQ(archive->loggers().front().downloads, 2);
+  EXPECT_EQ(archive->loggers().front().records, 5);
+}
+
+TEST_P(ArchiveBackends, ADownloadIsKeptWholeOrNotAtAll) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->keep(download("W", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+  // A write that fails after the first rows went in, as a full disk would.
+  if (server_ != nullptr) {
+    editByHand(
+        QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'disk full'; END $$"));
+    editByHand(
+        QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON conflicts "
+                       "FOR EACH ROW EXECUTE FUNCTION refuse()"));
+  } else {
+    editByHand(
+        QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON conflicts "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  }
+  const KeepOutcome out = archive->keep(download("W", 0, 60, {1, 9, 3, 4}));
+  EXPECT_EQ(out.status, KeepOutcome::Status::Failed);
+  EXPECT_NE(out.error.find("disk full"), std::string::npos) << out.error;
+  const LoggerSummary w = archive->loggers().front();
+  EXPECT_EQ(w.records, 2);
+  EXPECT_EQ(w.downloads, 1);
+  EXPECT_EQ(archive->records(w.key, 0, UINT32_MAX, 100).size(), 2U);
+  EXPECT_TRUE(archive->verify().empty());
+}
+
+TEST_P(ArchiveBackends, VerifyFindsWhatWasChangedByHand) {
+  struct Case {
+    const char* what;
+    const char* statement;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"a value", "UPDATE records SET v1 = v1 + 1 WHERE t = 60", "records differ"},
+      {"a conflict's value", "UPDATE conflicts SET v1 = 5", "records differ"},
+      {"a record removed", "DELETE FROM records WHERE t = 120", "3 records were kept, 2 are there"},
+      {"a reply line", "UPDATE downloads SET reply_lines = 'd 1\r'", "reply lines differ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    {
+      auto archive = open();
+      ASSERT_TRUE(archive);
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 2, 3})).status, KeepOutcome::Status::Kept);
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 7})).status, KeepOutcome::Status::Kept);
+      ASSERT_TRUE(archive->verify().empty());
+    }
+    editByHand(QString::fromLatin1(c.statement));
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    const std::vector<std::string> findings = archive->verify();
+    ASSERT_FALSE(findings.empty());
+    EXPECT_NE(findings.front().find(c.finding), std::string::npos) << findings.front();
+  }
+}
+
+TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
+  {
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->keep(download("U", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+  }
+  // Back to version 1, as an archive of the first release is.
+  editByHand(QStringLiteral("DROP TABLE audit"));
+  editByHand(QStringLiteral("DROP TABLE waiting"));
+  editByHand(QStringLiteral("DROP INDEX downloads_by_origin"));
+  editByHand(QStringLiteral("ALTER TABLE downloads DROP COLUMN origin"));
+  editByHand(QStringLiteral("UPDATE quilm_schema SET version = 1"));
+  {
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->loggers().front().records, 2);
+    EXPECT_EQ(archive->keepOnce(download("U", 120, 60, {3}), "k", {}).status,
+              KeepOutcome::Status::Kept);
+    EXPECT_EQ(archive->waitingCount(), 0);
+    EXPECT_TRUE(archive->auditTrail("").empty());
+  }
+  editByHand(QStringLiteral("UPDATE quilm_schema SET version = 99"));
+  ArchiveOpening newer =
+      server_ != nullptr
+          ? openServerArchive(archive::readServerUrl(server_->url(database_).toStdString()).url)
+          : openSqliteArchive(file().toStdString());
+  EXPECT_FALSE(newer.archive);
+  EXPECT_NE(newer.error.find("newer Quilm"), std::string::npos) << newer.error;
+}
+
+TEST_P(ArchiveBackends, TheAuditTrailKeepsEveryEntryInOrder) {
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  archive->setKeeper("bench-2", "erika");
+  const AuditEntry entries[] = {
+      {1'800'000'000, "", "", 4, "LAB-7", "clock", "C 260101120000", false},
+      {1'800'000'001, "", "", 4, "LAB-7", "clock", "C 260101120000", true},
+      {1'800'000'005, "desk-1", "max", 5, "COLD-1", "calibration", "R +0.5 \xb0", false},
+      {0, "", "", 4, "LAB-7", "setup", "S 600", false},
+  };
+  for (const AuditEntry& e : entries)
+    ASSERT_TRUE(archive->keepAudit(e)) << archive->lastError();
+
+  const std::vector<AuditEntry> lab = archive->auditTrail("LAB-7");
+  ASSERT_EQ(lab.size(), 3U);
+  EXPECT_EQ(lab[0].at, 1'800'000'000);
+  EXPECT_EQ(lab[0].workstation, "bench-2");  // the archive's keeper when not given
+  EXPECT_EQ(lab[0].user, "erika");
+  EXPECT_FALSE(lab[0].confirmed);
+  EXPECT_TRUE(lab[1].confirmed);
+  EXPECT_EQ(lab[2].command, "setup");
+  EXPECT_GT(lab[2].at, 1'700'000'000);  // now, when not given
+  const std::vector<AuditEntry> all = archive->auditTrail("");
+  ASSERT_EQ(all.size(), 4U);
+  EXPECT_EQ(all[2].workstation, "desk-1");
+  EXPECT_EQ(all[2].index, 5);
+  EXPECT_EQ(all[2].sent, "R +0.5 \xb0");  // every byte as sent
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ArchiveBackends,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                           return info.param == Backend::Sqlite ? std::string("Sqlite")
+                                                                : std::string("Postgres");
+                         });
+
+}  // namespace
+}  // namespace quilm
