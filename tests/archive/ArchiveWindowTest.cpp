@@ -116,7 +116,7 @@ class ArchiveWindow : public testing::AppFixture {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<SqlArchive> archive_;
+  std::unique_ptr<Archive> archive_;
 };
 
 constexpr std::uint32_t kDay = 86400;
