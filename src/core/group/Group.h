@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+
 #include "core/group/GroupState.h"
 
 namespace quilm {

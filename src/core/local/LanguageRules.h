@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+
 #include "core/app/WindowHandles.h"
 #include "core/app/ui/Controls.h"
 #include "core/local/Texts.h"

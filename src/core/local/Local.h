@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
 #include "core/local/Texts.h"
 
 namespace quilm {

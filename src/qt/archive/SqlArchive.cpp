@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+
 #include "core/archive/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"

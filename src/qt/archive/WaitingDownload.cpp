@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include "core/archive/Archive.h"
 #include "model/files/DataFileFormat.h"
 

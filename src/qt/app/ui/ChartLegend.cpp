@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <vector>
+
 #include "core/app/ui/Ui.h"
 
 namespace quilm::qt {

@@ -17,6 +17,7 @@
 #include <map>
 #include <tuple>
 #include <vector>
+
 #include "core/app/ui/Ui.h"
 
 namespace quilm::qt {
