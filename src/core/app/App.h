@@ -2,7 +2,6 @@
 // state of each subsystem. It is created once by main and passed by reference.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <utility>
 

@@ -6,9 +6,6 @@
 // user's requests one at a time.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 namespace quilm {
 
 struct App;

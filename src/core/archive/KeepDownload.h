@@ -3,10 +3,7 @@
 // the download goes to the spool folder as a data file, kept at the next start.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/archive/Archive.h"
 

@@ -2,12 +2,8 @@
 // lettered A to H with its own colour and read-out, all under one offset and range.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "core/group/GroupState.h"
 

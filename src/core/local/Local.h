@@ -1,12 +1,9 @@
 // Preferences (local.ini), the language file, and the words every window shows.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/local/Texts.h"

@@ -2,10 +2,7 @@
 // their read-outs, the window labels and the running extremes for manual scaling.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace quilm {
 

@@ -1,12 +1,6 @@
 // The data table window: one page of 1000 records following cursor 1, with alarm marking.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-#include <vector>
-
 namespace quilm {
 
 struct App;
