@@ -25,6 +25,7 @@
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/archive/SqlArchive.h"
+#include "support/ArchiveSamples.h"
 
 namespace quilm {
 namespace {
@@ -32,29 +33,8 @@ namespace {
 using archive::KeptRecord;
 using archive::KeptValue;
 
-constexpr int kOneChannel = 5;  // a model with the temperature alone
-
-// A download of a one-channel logger: readings in tenths from `start` every `interval`.
-DownloadToKeep download(const std::string& id, std::uint32_t start, std::int32_t interval,
-                        const std::vector<int>& tenths) {
-  DownloadToKeep d;
-  d.index = kOneChannel;
-  d.id = id;
-  d.modelCode = "TH-5";
-  d.firmware = "2.4";
-  d.interval = interval;
-  d.startTime = start;
-  d.valuesHeld = static_cast<std::int32_t>(tenths.size());
-  d.expectedRecords = static_cast<std::int64_t>(tenths.size());
-  for (std::size_t k = 0; k < tenths.size(); ++k) {
-    datafile::DataFileRecord r;
-    r.rtc = start + static_cast<std::uint32_t>(k) * static_cast<std::uint32_t>(interval);
-    r.values[0] = tenths[k] / 10.0 + kValueBias;
-    d.records.push_back(r);
-    d.replyLines.push_back("d " + std::to_string(tenths[k]));
-  }
-  return d;
-}
+using testing::download;
+using testing::kOneChannel;
 
 // Runs one SQL statement on the file through a connection of its own, as a user with a
 // database tool would.

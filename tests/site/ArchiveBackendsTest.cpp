@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveSamples.h"
 #include "PostgresServer.h"
 #include "core/archive/Archive.h"
 #include "model/archive/KeptRecords.h"
@@ -21,6 +20,7 @@
 #include "model/link/Reply.h"
 #include "qt/archive/ServerOpen.h"
 #include "qt/archive/SqlArchive.h"
+#include "support/ArchiveSamples.h"
 
 namespace quilm {
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveSamples.h"
 #include "PostgresServer.h"
 #include "core/archive/Archive.h"
 #include "model/archive/ServerUrl.h"
@@ -20,6 +19,7 @@
 #include "qt/archive/ServerOpen.h"
 #include "qt/archive/SiteArchive.h"
 #include "qt/archive/SqlArchive.h"
+#include "support/ArchiveSamples.h"
 
 namespace quilm {
 namespace {

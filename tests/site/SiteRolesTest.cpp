@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveSamples.h"
 #include "PostgresServer.h"
 #include "core/archive/Archive.h"
 #include "model/archive/ServerUrl.h"
 #include "qt/archive/ServerOpen.h"
 #include "qt/archive/SqlArchive.h"
+#include "support/ArchiveSamples.h"
 
 namespace quilm {
 namespace {
