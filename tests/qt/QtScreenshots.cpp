@@ -191,6 +191,26 @@ void fillSetLogger(Ui& ui) {
   ui.setDimmed(Ctl::SetLoggerCaliTitle, true);
 }
 
+// A program folder under `out` with the shipped language files and a local.ini naming
+// `language`, as a user first has it; "" when local.ini cannot be written. The files are
+// copied afresh, so that a folder left by an earlier run shows today's words.
+std::string makeProgramFolder(const QString& out, const char* language) {
+  const QString home = out + "/program";
+  QDir().mkpath(home + "/lang");
+  for (const char* name : {"English.ini", "Deutsch.ini"}) {
+    const QString target = home + "/lang/" + name;
+    QFile::remove(target);
+    QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name, target);
+  }
+  QFile local(home + "/local.ini");
+  if (!local.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  local.write(QStringLiteral("[General]\nDate Format = Y-M-D\nLanguage File = lang/%1.ini\n"
+                             "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n")
+                  .arg(QString::fromLatin1(language))
+                  .toUtf8());
+  return home.toStdString();
+}
+
 TEST(QtScreenshots, EveryWindow) {
   const char* dir = std::getenv("QUILM_SHOT_DIR");
   if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
@@ -229,21 +249,8 @@ TEST(QtScreenshots, EveryWindowInEachLanguage) {
   if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
   for (const char* language : {"English", "Deutsch"}) {
     const QString out = QString::fromLocal8Bit(dir) + "/" + language;
-    QDir().mkpath(out);
-    // A program folder with the shipped resources and a local.ini naming the language.
-    const std::string home = (out + "/program").toStdString();
-    QDir().mkpath(QString::fromStdString(home + "/lang"));
-    for (const char* name : {"English.ini", "Deutsch.ini"}) {
-      QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name,
-                  QString::fromStdString(home + "/lang/") + name);
-    }
-    QFile local(QString::fromStdString(home + "/local.ini"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    local.write(QStringLiteral("[General]\nDate Format = Y-M-D\nLanguage File = lang/%1.ini\n"
-                               "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n")
-                    .arg(QString::fromLatin1(language))
-                    .toUtf8());
-    local.close();
+    const std::string home = makeProgramFolder(out, language);
+    ASSERT_FALSE(home.empty());
 
     auto ui = makeQtUi();
     FakeSerial serial;
@@ -323,19 +330,8 @@ TEST(QtScreenshots, ArchiveWindowInEachLanguage) {
   if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "QUILM_SHOT_DIR not set";
   for (const char* language : {"English", "Deutsch"}) {
     const QString out = QString::fromLocal8Bit(dir) + "/" + language;
-    const std::string home = (out + "/program").toStdString();
-    QDir().mkpath(QString::fromStdString(home + "/lang"));
-    for (const char* name : {"English.ini", "Deutsch.ini"}) {
-      QFile::copy(QStringLiteral(QUILM_SOURCE_DIR "/resources/lang/") + name,
-                  QString::fromStdString(home + "/lang/") + name);
-    }
-    QFile local(QString::fromStdString(home + "/local.ini"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    local.write(QStringLiteral("[General]\nDate Format = Y-M-D\nLanguage File = lang/%1.ini\n"
-                               "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n")
-                    .arg(QString::fromLatin1(language))
-                    .toUtf8());
-    local.close();
+    const std::string home = makeProgramFolder(out, language);
+    ASSERT_FALSE(home.empty());
     QDir(QString::fromStdString(home + "/archive")).removeRecursively();
 
     auto ui = makeQtUi();

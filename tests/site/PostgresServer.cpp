@@ -158,14 +158,15 @@ QString PostgresServer::url(const QString& database, const QString& user,
   return QStringLiteral("postgresql://%1@/%2?host=%3").arg(who, database, dir_.path());
 }
 
-std::string PostgresServer::run(const QString& database, const QString& sql) {
-  const QString name = QStringLiteral("quilm-test-admin");
+std::string PostgresServer::run(const QString& database, const QString& sql, const QString& user,
+                                const QString& password) {
+  const QString name = QStringLiteral("quilm-test-run");
   std::string why;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setHostName(dir_.path());
-    db.setUserName(QStringLiteral("quilm"));
-    db.setPassword(QString::fromLatin1(kPassword));
+    db.setUserName(user);
+    db.setPassword(password);
     db.setDatabaseName(database);
     if (!db.open()) {
       why = db.lastError().text().toStdString();

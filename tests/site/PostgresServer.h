@@ -27,8 +27,11 @@ class PostgresServer {
               const QString& password = QStringLiteral("quilm-test")) const;
   QString socketDir() const { return dir_.path(); }
 
-  // Runs SQL as the server's superuser in `database`; returns "" or the server's words.
-  std::string run(const QString& database, const QString& sql);
+  // Runs SQL in `database` as the server's superuser, or as `user` with `password`;
+  // returns "" or the server's words.
+  std::string run(const QString& database, const QString& sql,
+                  const QString& user = QStringLiteral("quilm"),
+                  const QString& password = QStringLiteral("quilm-test"));
 
   // Takes the server away and brings it back, its data kept.
   bool stop();

@@ -46,24 +46,8 @@ std::vector<QString> statementsOf(const QString& sql) {
 
 // Runs `sql` as the workstation role; "" or the server's words.
 std::string runAsWorkstation(PostgresServer& server, const QString& database, const QString& sql) {
-  const QString name = QStringLiteral("quilm-test-workstation");
-  std::string why;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(server.socketDir());
-    db.setUserName(QStringLiteral("quilm_workstation"));
-    db.setPassword(QString::fromLatin1(kWorkstationPassword));
-    db.setDatabaseName(database);
-    if (!db.open()) {
-      why = "cannot connect: " + db.lastError().text().toStdString();
-    } else {
-      QSqlQuery q(db);
-      if (!q.exec(sql)) why = q.lastError().text().toStdString();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
-  return why;
+  return server.run(database, sql, QStringLiteral("quilm_workstation"),
+                    QString::fromLatin1(kWorkstationPassword));
 }
 
 TEST(SiteRolesTest, TheWorkstationRoleKeepsDownloadsButCannotChangeOrDeleteThem) {
