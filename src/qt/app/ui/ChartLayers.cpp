@@ -87,7 +87,15 @@ void replotCursorLayer(QCustomPlot& plot, QCPLayer& cursors, const QRegion& chan
     cursors.replot();  // the library's own way: the whole plot, drawn and repainted
     return;
   }
-  buffer->clear(Qt::transparent);
+  // Everything the picture holds lies in `changed`: clearing that much clears it all, without
+  // writing the whole plot's pixels for a few columns.
+  if (QCPPainter* painter = buffer->startPainting()) {
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : changed)
+      painter->fillRect(part, Qt::transparent);
+    delete painter;
+    buffer->donePainting();
+  }
   LayerSteps::drawToBuffer(cursors);
   buffer->setInvalidated(false);  // the layer is alone in its picture
   plot.update(changed);

@@ -26,9 +26,10 @@ ChartLayers addChartLayers(QCustomPlot& plot);
 QRegion cursorColumns(const QCustomPlot& plot, const QCPLayer& cursors);
 
 // Draws the cursors' picture again and repaints only `changed` of the plot (widget
-// coordinates: the strips the cursors leave and enter). QCustomPlot's own layer replot would
-// repaint the whole widget, composing every picture over the whole plot for a few columns of
-// change. While the plot's pictures are out of date the whole plot is redrawn instead.
+// coordinates: the strips the cursors leave and enter, which hold all the picture held).
+// QCustomPlot's own layer replot would repaint the whole widget, composing every picture over the
+// whole plot for a few columns of change. While the plot's pictures are out of date the whole plot
+// is redrawn instead.
 void replotCursorLayer(QCustomPlot& plot, QCPLayer& cursors, const QRegion& changed);
 
 }  // namespace quilm::qt

@@ -5,6 +5,7 @@
 #include "qt/app/ui/ChartLayers.h"
 #include "qt/app/ui/ChartLegend.h"
 #include "qt/app/ui/ChartNames.h"
+#include "qt/app/ui/ChartPlot.h"
 #include "qt/app/ui/EnvelopeGraph.h"
 #include "qt/app/ui/NearestPoint.h"
 #include "qt/app/ui/OffsetTicker.h"
@@ -41,7 +42,7 @@ struct Chart::Impl {
     QCPItemTracer* mark = nullptr;
   };
 
-  QCustomPlot* plot = nullptr;
+  ChartPlot* plot = nullptr;
   ChartLayers layers;
   ChartNames names;
   Options options;
@@ -91,7 +92,11 @@ struct Chart::Impl {
     if (fullReplotQueued) return;
     const QRegion now = cursorColumns(*plot, *layers.cursors);
     replotCursorLayer(*plot, *layers.cursors, shownCursors.united(now));
-    shownCursors = now;
+    showCursorsIn(now);
+  }
+  void showCursorsIn(const QRegion& region) {
+    shownCursors = region;
+    plot->setUpperContent(region);
   }
 
   // Pictures made for one screen look blurred on a screen with more pixels to a point: the
@@ -239,7 +244,9 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   d_->options.cursors = std::clamp(options.cursors, 1, 2);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  d_->plot = new QCustomPlot(this);
+  // The plot covers the chart: nothing of the chart itself need be painted behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  d_->plot = new ChartPlot(this);
   layout->addWidget(d_->plot);
   QCustomPlot* p = d_->plot;
   p->setFocusPolicy(Qt::ClickFocus);
@@ -292,7 +299,7 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   connect(p, &QCustomPlot::afterLayout, this, [this] { d_->names.spread(*d_->plot); });
   connect(p, &QCustomPlot::afterReplot, this, [this] {
     d_->fullReplotQueued = false;
-    d_->shownCursors = cursorColumns(*d_->plot, *d_->layers.cursors);
+    d_->showCursorsIn(cursorColumns(*d_->plot, *d_->layers.cursors));
   });
   d_->mouseFilter = new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this);
   p->installEventFilter(d_->mouseFilter);
