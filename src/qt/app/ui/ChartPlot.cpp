@@ -34,6 +34,13 @@ class OpaqueBuffer final : public QCPAbstractPaintBuffer {
   QColor background_;
 };
 
+// The picture of one of the library's buffers, to copy parts of it.
+struct PixmapSteps : QCPPaintBufferPixmap {
+  static const QPixmap& picture(const QCPPaintBufferPixmap& buffer) {
+    return buffer.*&PixmapSteps::mBuffer;
+  }
+};
+
 }  // namespace
 
 ChartPlot::ChartPlot(QWidget* parent) : QCustomPlot(parent) {
@@ -86,9 +93,18 @@ void ChartPlot::paintEvent(QPaintEvent* event) {
       mPaintBuffers.at(i)->draw(&painter);
       continue;
     }
+    const auto* pixmap = dynamic_cast<const QCPPaintBufferPixmap*>(mPaintBuffers.at(i).data());
     for (const QRect& part : upperContent_) {
-      painter.setClipRect(part);
-      mPaintBuffers.at(i)->draw(&painter);
+      if (pixmap == nullptr) {
+        painter.setClipRect(part);
+        mPaintBuffers.at(i)->draw(&painter);
+        continue;
+      }
+      // The part alone, copied pixel for pixel: a clipped draw of the whole picture costs more.
+      const double ratio = mBufferDevicePixelRatio;
+      const QRectF source(part.x() * ratio, part.y() * ratio, part.width() * ratio,
+                          part.height() * ratio);
+      painter.drawPixmap(QRectF(part), PixmapSteps::picture(*pixmap), source);
     }
   }
 }
