@@ -344,6 +344,10 @@ TEST_F(ChartDrawingTest, CursorMoveRepaintsItsStripsAndShowsWhatAFullRedrawShows
       {"onto the right edge", 1530, 6000, false},
       {"in from far off the range", 1e12, 3000, false},
       {"out to far off the range", 3000, -1e12, true},
+      // Cursor 2 stands at 10: where the strips overlap it, it is drawn again, once.
+      {"onto the other cursor, snapped", 3000, 10, true},
+      {"off the other cursor", 10, 2500, true},
+      {"a few pixels beside the other cursor", 40, 25, false},
   };
   const QRect whole = plot->rect();
   for (const Case& c : cases) {

@@ -19,7 +19,15 @@ struct LayerSteps : QCPLayer {
   static QSharedPointer<QCPAbstractPaintBuffer> buffer(QCPLayer& layer) {
     return (layer.*&LayerSteps::mPaintBuffer).toStrongRef();
   }
-  static void drawToBuffer(QCPLayer& layer) { (layer.*&LayerSteps::drawToPaintBuffer)(); }
+};
+
+// What QCPLayer::draw does for each of its children, for drawing some of them.
+struct LayerableSteps : QCPLayerable {
+  static QRect clipOf(const QCPLayerable& item) { return (item.*&LayerableSteps::clipRect)(); }
+  static void drawItem(QCPLayerable& item, QCPPainter* painter) {
+    (item.*&LayerableSteps::applyDefaultAntialiasingHint)(painter);
+    (item.*&LayerableSteps::draw)(painter);
+  }
 };
 
 struct PlotSteps : QCustomPlot {
@@ -59,23 +67,26 @@ ChartLayers addChartLayers(QCustomPlot& plot) {
   return ChartLayers{data, plot.layer(kMarks), plot.layer(kCursors)};
 }
 
-QRegion cursorColumns(const QCustomPlot& plot, const QCPLayer& cursors) {
+QRegion itemColumns(const QCustomPlot& plot, const QCPLayerable& item) {
   // Anti-aliasing reaches a pixel beyond the pen; one more is kept for rounding.
   constexpr double kSpill = 2.0;
+  if (const auto* line = qobject_cast<const QCPItemStraightLine*>(&item)) {
+    const QPointF a = line->point1->pixelPosition();
+    const QPointF b = line->point2->pixelPosition();
+    if (!(std::abs(a.x() - b.x()) < 0.5)) return QRegion(plot.rect());  // not vertical
+    return column(plot, a.x(), line->pen().widthF() / 2.0 + kSpill);
+  }
+  if (const auto* mark = qobject_cast<const QCPItemTracer*>(&item)) {
+    const double halfWidth = mark->size() / 2.0 + mark->pen().widthF() + kSpill;
+    return column(plot, mark->position->pixelPosition().x(), halfWidth);
+  }
+  return QRegion(plot.rect());
+}
+
+QRegion cursorColumns(const QCustomPlot& plot, const QCPLayer& cursors) {
   QRegion covered;
   for (QCPLayerable* child : cursors.children()) {
-    if (!child->realVisibility()) continue;
-    if (auto* line = qobject_cast<QCPItemStraightLine*>(child)) {
-      const QPointF a = line->point1->pixelPosition();
-      const QPointF b = line->point2->pixelPosition();
-      if (!(std::abs(a.x() - b.x()) < 0.5)) return QRegion(plot.rect());  // not vertical
-      covered += column(plot, a.x(), line->pen().widthF() / 2.0 + kSpill);
-    } else if (auto* mark = qobject_cast<QCPItemTracer*>(child)) {
-      const double halfWidth = mark->size() / 2.0 + mark->pen().widthF() + kSpill;
-      covered += column(plot, mark->position->pixelPosition().x(), halfWidth);
-    } else {
-      return QRegion(plot.rect());
-    }
+    if (child->realVisibility()) covered += itemColumns(plot, *child);
   }
   return covered;
 }
@@ -87,8 +98,27 @@ void replotCursorLayer(QCustomPlot& plot, QCPLayer& cursors, const QRegion& chan
     cursors.replot();  // the library's own way: the whole plot, drawn and repainted
     return;
   }
-  buffer->clear(Qt::transparent);
-  LayerSteps::drawToBuffer(cursors);
+  if (changed.isEmpty()) return;
+  QCPPainter* painter = buffer->startPainting();
+  if (painter == nullptr) return;
+  // Everything the picture holds in `changed` is cleared and drawn again, and nothing outside
+  // it is touched: the items that reach into it are drawn clipped to it, the others not at all
+  // (a cursor that stays where it is costs nothing while the other one moves).
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& part : changed)
+    painter->fillRect(part, Qt::transparent);
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  for (QCPLayerable* child : cursors.children()) {
+    if (!child->realVisibility()) continue;
+    const QRegion reach = itemColumns(plot, *child).intersected(changed);
+    if (reach.isEmpty()) continue;
+    painter->save();
+    painter->setClipRegion(reach.intersected(LayerableSteps::clipOf(*child).translated(0, -1)));
+    LayerableSteps::drawItem(*child, painter);
+    painter->restore();
+  }
+  delete painter;
+  buffer->donePainting();
   buffer->setInvalidated(false);  // the layer is alone in its picture
   plot.update(changed);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class QCPLayer;
+class QCPLayerable;
 class QCustomPlot;
 class QRegion;
 
@@ -21,14 +22,19 @@ struct ChartLayers {
 // Adds the marks and cursor layers to `plot` (once; later calls return the same layers).
 ChartLayers addChartLayers(QCustomPlot& plot);
 
+// The plot's columns, full height, in which `item` draws: a vertical cursor line or a mark on
+// one; any other item draws anywhere, the whole plot.
+QRegion itemColumns(const QCustomPlot& plot, const QCPLayerable& item);
+
 // The plot's columns, full height, in which the visible items of `cursors` draw (vertical
 // cursor lines and the marks on them); any other item there makes it the whole plot.
 QRegion cursorColumns(const QCustomPlot& plot, const QCPLayer& cursors);
 
-// Draws the cursors' picture again and repaints only `changed` of the plot (widget
-// coordinates: the strips the cursors leave and enter). QCustomPlot's own layer replot would
-// repaint the whole widget, composing every picture over the whole plot for a few columns of
-// change. While the plot's pictures are out of date the whole plot is redrawn instead.
+// Draws the cursors' picture again within `changed` and repaints only that of the plot (widget
+// coordinates: the strips the cursors that moved leave and enter).
+// QCustomPlot's own layer replot would repaint the whole widget, composing every picture over the
+// whole plot for a few columns of change. While the plot's pictures are out of date the whole plot
+// is redrawn instead.
 void replotCursorLayer(QCustomPlot& plot, QCPLayer& cursors, const QRegion& changed);
 
 }  // namespace quilm::qt

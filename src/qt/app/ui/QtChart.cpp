@@ -5,6 +5,7 @@
 #include "qt/app/ui/ChartLayers.h"
 #include "qt/app/ui/ChartLegend.h"
 #include "qt/app/ui/ChartNames.h"
+#include "qt/app/ui/ChartPlot.h"
 #include "qt/app/ui/EnvelopeGraph.h"
 #include "qt/app/ui/NearestPoint.h"
 #include "qt/app/ui/OffsetTicker.h"
@@ -41,14 +42,22 @@ struct Chart::Impl {
     QCPItemTracer* mark = nullptr;
   };
 
-  QCustomPlot* plot = nullptr;
+  ChartPlot* plot = nullptr;
   ChartLayers layers;
   ChartNames names;
   Options options;
   std::array<Cursor, 2> cursors;
   bool snap = false;
   bool fullReplotQueued = false;
-  QRegion shownCursors;  // where the cursors' picture last drew them
+  // Where the cursors' picture last drew a cursor: its line's column and its mark, if shown.
+  struct Drawn {
+    QRegion columns;
+    double lineX = 0.0;
+    QPointF mark;
+    bool marked = false;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::array<Drawn, 2> drawnCursors;
   int dragging = 0;
   int nextHandle = 1;
   std::vector<QCPAbstractPlottable*> series;
@@ -86,12 +95,38 @@ struct Chart::Impl {
   // A cursor move leaves the data as drawn. While a full redraw is queued the cursors wait
   // for it: the plot's pictures are out of date then, and drawing the cursors' layer alone
   // would draw the whole plot at once, and again when the queued redraw comes.
+  // Only the strips of a cursor that moved are drawn again: the one not dragged stays as drawn.
   void replotCursors() {
     placeCursorItems();
     if (fullReplotQueued) return;
-    const QRegion now = cursorColumns(*plot, *layers.cursors);
-    replotCursorLayer(*plot, *layers.cursors, shownCursors.united(now));
-    shownCursors = now;
+    QRegion changed;
+    for (int i = 0; i < options.cursors; ++i) {
+      const Drawn now = cursorAsPlaced(i);
+      Drawn& before = drawnCursors[static_cast<std::size_t>(i)];
+      if (now == before) continue;
+      changed += before.columns.united(now.columns);
+      before = now;
+    }
+    replotCursorLayer(*plot, *layers.cursors, changed);
+    plot->setUpperContent(cursorColumns(*plot, *layers.cursors));
+  }
+  Drawn cursorAsPlaced(int i) const {
+    const Cursor& c = cursors[static_cast<std::size_t>(i)];
+    Drawn d;
+    d.columns = itemColumns(*plot, *c.line);
+    d.lineX = c.line->point1->pixelPosition().x();
+    d.marked = c.mark->visible();
+    if (d.marked) {
+      d.columns += itemColumns(*plot, *c.mark);
+      d.mark = c.mark->position->pixelPosition();
+    }
+    return d;
+  }
+  // After a full redraw, which drew every cursor where it is placed.
+  void cursorsRedrawn() {
+    for (int i = 0; i < options.cursors; ++i)
+      drawnCursors[static_cast<std::size_t>(i)] = cursorAsPlaced(i);
+    plot->setUpperContent(cursorColumns(*plot, *layers.cursors));
   }
 
   // Pictures made for one screen look blurred on a screen with more pixels to a point: the
@@ -239,7 +274,9 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   d_->options.cursors = std::clamp(options.cursors, 1, 2);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  d_->plot = new QCustomPlot(this);
+  // The plot covers the chart: nothing of the chart itself need be painted behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  d_->plot = new ChartPlot(this);
   layout->addWidget(d_->plot);
   QCustomPlot* p = d_->plot;
   p->setFocusPolicy(Qt::ClickFocus);
@@ -292,7 +329,7 @@ Chart::Chart(const Options& options, QWidget* parent) : QWidget(parent), d_(new 
   connect(p, &QCustomPlot::afterLayout, this, [this] { d_->names.spread(*d_->plot); });
   connect(p, &QCustomPlot::afterReplot, this, [this] {
     d_->fullReplotQueued = false;
-    d_->shownCursors = cursorColumns(*d_->plot, *d_->layers.cursors);
+    d_->cursorsRedrawn();
   });
   d_->mouseFilter = new FunctionFilter([this](QEvent* e) { d_->handleMouse(e); }, this);
   p->installEventFilter(d_->mouseFilter);
