@@ -14,6 +14,7 @@
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
+#include "qt/archive/ArchiveChain.h"
 
 namespace quilm {
 
@@ -206,7 +207,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   q.prepare(QStringLiteral(
       "INSERT INTO loggers (catalogue_index, identifier, model_code) VALUES (?, ?, ?) "
       "ON CONFLICT (catalogue_index, identifier) DO UPDATE SET "
-      "catalogue_index = excluded.catalogue_index RETURNING id, first_time, last_time"));
+      "catalogue_index = excluded.catalogue_index "
+      "RETURNING id, first_time, last_time, chain_length, chain_sha256"));
   q.addBindValue(d.index);
   q.addBindValue(text(d.id));
   q.addBindValue(text(d.modelCode));
@@ -216,6 +218,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   std::optional<qint64> lastTime;
   if (!q.value(1).isNull()) firstTime = q.value(1).toLongLong();
   if (!q.value(2).isNull()) lastTime = q.value(2).toLongLong();
+  const qint64 chainSeq = q.value(3).toLongLong() + 1;
+  const std::string chainPrevious = q.value(4).toString().toStdString();
   q.finish();
 
   // The same file imported again, or the same download sent again.
@@ -257,39 +261,44 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   }
   const archive::MergePlan plan = archive::planMerge(history, incoming);
 
-  q.prepare(QStringLiteral(
-      "INSERT INTO downloads (logger, kept_at, workstation, user_name, model_code, firmware, "
-      "unit, sample_interval, start_time, values_held, expected_records, complete, "
-      "record_count, first_time, last_time, reply_lines, reply_sha256, records_sha256, "
-      "source_file, source_sha256, origin) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+  q.prepare(
+      QStringLiteral("INSERT INTO downloads (logger, reply_lines, %1, chain_seq, chain_sha256) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "RETURNING id")
+          .arg(archive::chainColumnList(archive::downloadChainColumns())));
   const QString replies = replyText(d.replyLines);
   const QByteArray replyBytes = replies.toLatin1();
   const QVariant noTime = nullNumber();
-  for (const QVariant& v : QVariantList{
-           logger,
-           QDateTime::currentSecsSinceEpoch(),
-           text(workstation_),
-           text(user_),
-           text(d.modelCode),
-           text(d.firmware),
-           QString(QChar::fromLatin1(d.unit)),
-           d.interval,
-           static_cast<qint64>(d.startTime),
-           d.valuesHeld,
-           static_cast<qint64>(d.expectedRecords),
-           d.complete ? 1 : 0,
-           static_cast<qint64>(distinct.size()),
-           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
-           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
-           replies,
-           text(sha256Hex(
-               std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
-           text(recordsHash(distinct)),
-           text(d.sourceFile),
-           text(d.sourceSha256),
-           origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))})
+  // In the order of downloadChainColumns().
+  const QVariantList chained{
+      QDateTime::currentSecsSinceEpoch(),
+      text(workstation_),
+      text(user_),
+      text(d.modelCode),
+      text(d.firmware),
+      QString(QChar::fromLatin1(d.unit)),
+      d.interval,
+      static_cast<qint64>(d.startTime),
+      d.valuesHeld,
+      static_cast<qint64>(d.expectedRecords),
+      d.complete ? 1 : 0,
+      static_cast<qint64>(distinct.size()),
+      distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
+      distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
+      text(sha256Hex(
+          std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
+      text(recordsHash(distinct)),
+      text(d.sourceFile),
+      text(d.sourceSha256),
+      origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))};
+  const std::string link = archive::chainLink(chainPrevious, "downloads", chainSeq,
+                                              archive::downloadChainColumns(), chained);
+  q.addBindValue(logger);
+  q.addBindValue(replies);
+  for (const QVariant& v : chained)
     q.addBindValue(v);
+  q.addBindValue(chainSeq);
+  q.addBindValue(text(link));
   if (!q.exec() || !q.next()) return abandon(q);
   const qint64 download = q.value(0).toLongLong();
   q.finish();
@@ -322,14 +331,16 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   q.prepare(QStringLiteral(
       "UPDATE loggers SET model_code = CASE WHEN ? = '' THEN model_code ELSE ? END, "
       "record_count = record_count + ?, first_time = ?, "
-      "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ? "
-      "WHERE id = ?"));
+      "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ?, "
+      "chain_length = ?, chain_sha256 = ? WHERE id = ?"));
   q.addBindValue(text(d.modelCode));  // an imported file names no model code
   q.addBindValue(text(d.modelCode));
   q.addBindValue(static_cast<qint64>(plan.fresh.size()));
   q.addBindValue(firstTime ? QVariant(*firstTime) : noTime);
   q.addBindValue(lastTime ? QVariant(*lastTime) : noTime);
   q.addBindValue(static_cast<qint64>(plan.conflicts.size()));
+  q.addBindValue(chainSeq);
+  q.addBindValue(text(link));
   q.addBindValue(logger);
   if (!q.exec()) return abandon(q);
   q.finish();
@@ -581,6 +592,7 @@ std::vector<std::string> SqlArchive::verify() {
       findings.push_back(name + ": the records differ from those kept");
     }
   }
+  verifyChains(findings);
   return findings;
 }
 

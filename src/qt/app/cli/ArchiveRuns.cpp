@@ -152,7 +152,7 @@ int verify(Archive& archive) {
   for (const std::string& finding : findings)
     std::printf("%s\n", finding.c_str());
   if (!findings.empty()) return kExitTampered;
-  std::printf("every kept download is as it was kept\n");
+  std::printf("every kept download and audit entry is as it was kept\n");
   return kExitDone;
 }
 
