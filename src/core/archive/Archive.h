@@ -135,8 +135,8 @@ class Archive {
   // Keeps one audit entry (its time, workstation and user as given, or filled in by the
   // archive when empty); false, with lastError(), when it could not.
   virtual bool keepAudit(const AuditEntry& entry) = 0;
-  // The audit trail of the loggers with this identifier (every logger when empty), oldest
-  // first.
+  // The audit trail of the loggers with this identifier, from before they were given it
+  // too (every logger when empty), oldest first.
   virtual std::vector<AuditEntry> auditTrail(const std::string& id) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "model/archive/ChainText.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm::archive {
@@ -87,22 +88,21 @@ QString chainColumnList(std::span<const ChainedColumn> columns) {
 
 std::string chainLink(const std::string& previous, const char* table, qint64 seq,
                       std::span<const ChainedColumn> columns, const QVariantList& values) {
-  std::string bytes = previous + '\n' + table + "\nchain_seq " + std::to_string(seq) + '\n';
+  std::vector<ChainField> fields;
+  fields.reserve(columns.size());
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const QVariant& value = values.at(static_cast<qsizetype>(k));
-    bytes += columns[k].name;
-    bytes += ' ';
-    if (columns[k].number) {
-      bytes += value.isNull() ? std::string("null") : std::to_string(value.toLongLong());
+    ChainField f;
+    f.name = columns[k].name;
+    f.number = columns[k].number;
+    if (f.number) {
+      if (!value.isNull()) f.value = value.toLongLong();
     } else {
-      const QByteArray text = value.toString().toUtf8();
-      bytes += std::to_string(text.size());
-      bytes += ' ';
-      bytes.append(text.constData(), static_cast<std::size_t>(text.size()));
+      f.text = value.toString().toStdString();  // UTF-8
     }
-    bytes += '\n';
+    fields.push_back(std::move(f));
   }
-  return sha256Hex(bytes);
+  return sha256Hex(chainText(previous, table, seq, fields));
 }
 
 bool chainExistingRows(QSqlDatabase& db, QSqlError& error) {

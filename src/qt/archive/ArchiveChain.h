@@ -1,17 +1,9 @@
 // The hash chain that shows a change to the kept rows.
 //
 // Every logger has one chain through its kept downloads and audit entries, in the order
-// they were kept: entry n (from 1) holds its position `chain_seq` and `chain_sha256`,
-// the SHA-256 (lowercase hexadecimal) of
-//
-//   the previous entry's chain_sha256 (nothing for entry 1), "\n",
-//   the table's name ("downloads" or "audit"), "\n",
-//   "chain_seq " n "\n",
-//   one line per chained column, in the order of the lists below:
-//     a number:  name " " decimal digits (a leading "-" when negative) "\n",
-//                or name " null\n" when it is empty;
-//     a text:    name " " its UTF-8 length in bytes " " its UTF-8 bytes "\n"
-//                (an empty text and no text are alike: length 0).
+// they were kept: entry n (from 1) holds its position `chain_seq` and `chain_sha256`, the
+// SHA-256 (lowercase hexadecimal) of archive::chainText() over the previous entry's
+// chain_sha256, its table, n and the columns listed below, in their order.
 //
 // The logger's row holds the length of its chain and the last entry's hash. Both are
 // read and written in the transaction that adds the entry, after the row's upsert: on the

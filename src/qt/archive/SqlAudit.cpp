@@ -81,8 +81,15 @@ std::vector<AuditEntry> SqlArchive::auditTrail(const std::string& id) {
   q.prepare(QStringLiteral(
                 "SELECT at, workstation, user_name, catalogue_index, identifier, command, sent, "
                 "confirmed FROM audit %1 ORDER BY id")
-                .arg(id.empty() ? QString() : QStringLiteral("WHERE identifier = ?")));
-  if (!id.empty()) q.addBindValue(QString::fromStdString(id));
+                // The entries under this identifier, and those of the logger that has it
+                // now from before it was given it.
+                .arg(id.empty() ? QString()
+                                : QStringLiteral("WHERE identifier = ? OR logger IN "
+                                                 "(SELECT id FROM loggers WHERE identifier = ?)")));
+  if (!id.empty()) {
+    q.addBindValue(QString::fromStdString(id));
+    q.addBindValue(QString::fromStdString(id));
+  }
   if (!q.exec()) {
     fail(q);
     return out;
