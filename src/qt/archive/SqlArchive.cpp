@@ -15,6 +15,7 @@
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveChain.h"
+#include "qt/archive/SqlRowInsert.h"
 
 namespace quilm {
 
@@ -23,38 +24,10 @@ using archive::KeptValue;
 
 namespace {
 
-// Rows per INSERT statement: one statement per row costs more than the row itself.
-constexpr int kRowsPerInsert = 100;
-constexpr int kValueColumns = 6;
-
 const QString kValueNames = QStringLiteral("v1, v2, v3, e1, e2, e3");
 
 QVariant nullNumber() {
   return QVariant(QMetaType::fromType<qint64>());
-}
-
-// The two columns of one channel: hundredths or nothing, error code or nothing.
-std::pair<QVariant, QVariant> columnsOf(const KeptValue& value) {
-  switch (value.kind) {
-    case KeptValue::Kind::Measurement:
-      return {QVariant(static_cast<qint64>(value.number)), nullNumber()};
-    case KeptValue::Kind::Error:
-      return {nullNumber(), QVariant(static_cast<qint64>(value.number))};
-    case KeptValue::Kind::Absent:
-      break;
-  }
-  return {nullNumber(), nullNumber()};
-}
-
-void bindValues(QSqlQuery& query, const KeptRecord& record) {
-  std::array<QVariant, kValueColumns> cells;
-  for (std::size_t k = 0; k < 3; ++k) {
-    auto [measured, error] = columnsOf(record.values[k]);
-    cells[k] = std::move(measured);
-    cells[k + 3] = std::move(error);
-  }
-  for (const QVariant& cell : cells)
-    query.addBindValue(cell);
 }
 
 // The values from the query's columns `first` … `first + 5`.
@@ -105,43 +78,6 @@ std::vector<KeptRecord> distinctInTimeOrder(std::vector<KeptRecord> records) {
 
 std::string recordsHash(std::span<const KeptRecord> records) {
   return sha256Hex(archive::canonicalRecordsText(records));
-}
-
-// Inserts rows of `prefixColumns` followed by the six value columns, many per statement.
-// Returns "" or why not.
-std::string insertRows(QSqlDatabase& db, const QString& table, const QString& prefixColumns,
-                       const std::vector<QVariantList>& prefixes,
-                       const std::vector<KeptRecord>& rows) {
-  const int prefixCount = static_cast<int>(prefixColumns.count(',')) + 1;
-  QString rowMarks = QStringLiteral("(");
-  for (int k = 0; k < prefixCount + kValueColumns; ++k)
-    rowMarks += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-  rowMarks += ')';
-  QSqlQuery query(db);
-  int prepared = 0;  // rows of the statement prepared in `query`
-  for (std::size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-    const int count = static_cast<int>(std::min<std::size_t>(kRowsPerInsert, rows.size() - start));
-    if (count != prepared) {
-      QStringList marks;
-      for (int k = 0; k < count; ++k)
-        marks << rowMarks;
-      if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4 ON CONFLICT DO NOTHING")
-                             .arg(table, prefixColumns, kValueNames, marks.join(", ")))) {
-        return whyNot(query);
-      }
-      prepared = count;
-    }
-    for (int k = 0; k < count; ++k) {
-      const std::size_t at = start + static_cast<std::size_t>(k);
-      for (const QVariant& cell : prefixes[at])
-        query.addBindValue(cell);
-      bindValues(query, rows[at]);
-    }
-    if (!query.exec()) {
-      return whyNot(query);
-    }
-  }
-  return {};
 }
 
 }  // namespace
@@ -307,8 +243,9 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   freshKeys.reserve(plan.fresh.size());
   for (const KeptRecord& r : plan.fresh)
     freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why = insertRows(db, QStringLiteral("records"),
-                                   QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
+  if (std::string why =
+          archive::insertRows(db, dialect_, QStringLiteral("records"),
+                              QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
       !why.empty()) {
     return abandonWith(std::move(why));
   }
@@ -316,8 +253,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   for (const KeptRecord& r : plan.conflicts)
     conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
   if (std::string why =
-          insertRows(db, QStringLiteral("conflicts"), QStringLiteral("logger, t, download"),
-                     conflictKeys, plan.conflicts);
+          archive::insertRows(db, dialect_, QStringLiteral("conflicts"),
+                              QStringLiteral("logger, t, download"), conflictKeys, plan.conflicts);
       !why.empty()) {
     return abandonWith(std::move(why));
   }
