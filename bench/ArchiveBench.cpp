@@ -293,11 +293,12 @@ void BM_SiteOpenSpan16000(benchmark::State& state) {
   }
 }
 
-// A new download of a logger with years of history: it goes on where the history ends.
+// A new download of a logger with years of history: it goes on where the history ends
+// (and where the one before ended, in every repetition).
 void BM_SiteArchiveADownload16000(benchmark::State& state) {
   SqlArchive* site = siteOrSkip(state);
   if (site == nullptr) return;
-  std::uint32_t start =
+  static std::uint32_t start =
       kSiteBegin + static_cast<std::uint32_t>(siteArchive().perLogger) * kInterval;
   for (auto _ : state) {
     state.PauseTiming();
@@ -306,7 +307,8 @@ void BM_SiteArchiveADownload16000(benchmark::State& state) {
     state.ResumeTiming();
     const KeepOutcome out = site->keep(d);
     if (out.status != KeepOutcome::Status::Kept || out.fresh != kDownloadRecords) {
-      state.SkipWithError(out.error.c_str());
+      state.SkipWithError(("not kept whole: " + out.error).c_str());
+      break;
     }
   }
 }

@@ -87,6 +87,8 @@ class ArchiveBackends : public ::testing::TestWithParam<Backend> {
     for (const char* statement : {
              "DROP INDEX downloads_by_chain",
              "DROP INDEX audit_by_chain",
+             "DROP INDEX downloads_by_logger_latest",
+             "CREATE INDEX downloads_by_logger ON downloads (logger)",
              "ALTER TABLE downloads DROP COLUMN chain_seq",
              "ALTER TABLE downloads DROP COLUMN chain_sha256",
              "ALTER TABLE audit DROP COLUMN logger",

@@ -106,10 +106,10 @@ QStringList thirdVersion(SqlDialect dialect) {
 }
 
 // Version 5: the chain through each logger's downloads and audit entries (see
-// ArchiveChain.h). An audit entry now names its logger's row, made for it when the logger
-// was never downloaded, so that its chain follows the logger to a new identifier as its
-// downloads do. The rows kept before are chained by chainExistingRows() in the same
-// transaction.
+// ArchiveChain.h), and the index that finds a logger's latest download. An audit entry now names
+// its logger's row, made for it when the logger was never downloaded, so that its chain follows the
+// logger to a new identifier as its downloads do. The rows kept before are chained by
+// chainExistingRows() in the same transaction.
 QStringList fifthVersion() {
   return {
       QStringLiteral("ALTER TABLE loggers ADD COLUMN chain_length BIGINT NOT NULL DEFAULT 0"),
@@ -122,6 +122,10 @@ QStringList fifthVersion() {
       // One entry per position: a fork of the chain is refused by the database itself.
       QStringLiteral("CREATE UNIQUE INDEX downloads_by_chain ON downloads (logger, chain_seq)"),
       QStringLiteral("CREATE UNIQUE INDEX audit_by_chain ON audit (logger, chain_seq)"),
+      // A logger's latest download (its unit and interval in the list of loggers) in one
+      // step: by the logger alone, the server walked every download backwards instead.
+      QStringLiteral("CREATE INDEX downloads_by_logger_latest ON downloads (logger, id)"),
+      QStringLiteral("DROP INDEX downloads_by_logger"),
   };
 }
 
