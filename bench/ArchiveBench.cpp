@@ -6,6 +6,12 @@
 // The large archive is generated once (it takes minutes) and kept in the temporary folder
 // under a name that says its size; QUILM_BENCH_ARCHIVE_LOGGERS and
 // QUILM_BENCH_ARCHIVE_YEARS choose a smaller one for a quick run.
+//
+// The site archive cases run the same questions on PostgreSQL: a server of the
+// benchmark's own (the tests' server, in a temporary folder, on a Unix socket) holding an
+// archive generated on the server itself with generate_series, which is set-up, not what
+// is measured; QUILM_BENCH_SITE_LOGGERS and QUILM_BENCH_SITE_YEARS choose its size
+// (100 × 5 by default).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,14 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "PostgresServer.h"
 #include "core/archive/Archive.h"
 #include "core/files/DataFiles.h"
 #include "model/archive/KeptRecords.h"
+#include "model/archive/ServerUrl.h"
 #include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
+#include "qt/archive/ServerOpen.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {
@@ -176,6 +185,141 @@ void BM_ArchiveBytesPerRecord(benchmark::State& state) {
       static_cast<double>(QFileInfo(QString::fromStdString(large.path)).size()) /
       static_cast<double>(large.records);
 }
+
+// The site archive on a server of our own, generated there.
+struct SiteLargeArchive {
+  std::unique_ptr<SqlArchive> archive;
+  std::int64_t perLogger = 0;  // records of each logger
+  std::string problem;         // why there is none
+};
+
+constexpr std::uint32_t kSiteBegin = 700000000U;
+
+SiteLargeArchive& siteArchive() {
+  static SiteLargeArchive large = [] {
+    SiteLargeArchive made;
+    testing::PostgresServer* server = testing::PostgresServer::shared(made.problem);
+    if (server == nullptr) return made;
+    const int loggers = environmentNumber("QUILM_BENCH_SITE_LOGGERS", 100);
+    const int years = environmentNumber("QUILM_BENCH_SITE_YEARS", 5);
+    made.perLogger = years * kRecordsPerYear;
+    const QString database = server->newDatabase();
+    ArchiveOpening opening =
+        openServerArchive(archive::readServerUrl(server->url(database).toStdString()).url);
+    if (!opening.archive) {
+      made.problem = opening.error;
+      return made;
+    }
+    std::fprintf(stderr, "generating the site archive: %d loggers × %lld records…\n", loggers,
+                 static_cast<long long>(made.perLogger));
+    const QString n = QString::number(made.perLogger);
+    const QString chunks =
+        QString::number((made.perLogger + kDownloadRecords - 1) / kDownloadRecords);
+    const QString last = QString::number(made.perLogger - 1);
+    QStringList setup{
+        QStringLiteral("INSERT INTO loggers (id, catalogue_index, identifier, model_code, "
+                       "record_count, first_time, last_time, download_count) "
+                       "SELECT l + 1, %1, 'BENCH' || l, 'KB03', %2, %3, %3 + %4 * %5, %6 "
+                       "FROM generate_series(0, %7) l")
+            .arg(QString::number(kOneChannel), n, QString::number(kSiteBegin), last,
+                 QString::number(kInterval), chunks, QString::number(loggers - 1)),
+        // A download of up to 16000 records for each part of each history, numbered
+        // logger × 1000 + part so that the records can name theirs.
+        QStringLiteral(
+            "INSERT INTO downloads (id, logger, kept_at, workstation, user_name, model_code, "
+            "firmware, unit, sample_interval, start_time, values_held, expected_records, "
+            "complete, record_count, first_time, last_time, reply_lines, reply_sha256, "
+            "records_sha256, source_file, source_sha256) "
+            "SELECT l * 1000 + c + 1, l + 1, 1700000000, 'bench', 'bench', 'KB03', '2.4', 'C', "
+            "%1, %2 + c * %3 * %1, k, k, 1, k, %2 + c * %3 * %1, %2 + (c * %3 + k - 1) * %1, "
+            "'', '', '', '', '' FROM generate_series(0, %4) l, generate_series(0, %5 - 1) c, "
+            "LATERAL (SELECT least(%3, %6 - c * %3) AS k) part")
+            .arg(QString::number(kInterval), QString::number(kSiteBegin),
+                 QString::number(kDownloadRecords), QString::number(loggers - 1), chunks, n),
+        QStringLiteral("SELECT setval(pg_get_serial_sequence('loggers', 'id'), %1)").arg(loggers),
+        QStringLiteral("SELECT setval(pg_get_serial_sequence('downloads', 'id'), %1)")
+            .arg(loggers * 1000),
+    };
+    // The records logger by logger, in time order as downloads bring them: a daily wave.
+    for (int l = 0; l < loggers; ++l) {
+      setup << QStringLiteral(
+                   "INSERT INTO records (logger, t, download, v1) "
+                   "SELECT %1 + 1, %2 + i * %3, %1 * 1000 + i / %4 + 1, "
+                   "(5000 + 4000 * sin(i / 144.0 * 2 * pi()))::int + (i * 7 + %1) % 11 * 10 "
+                   "FROM generate_series(0, %5) i")
+                   .arg(QString::number(l), QString::number(kSiteBegin), QString::number(kInterval),
+                        QString::number(kDownloadRecords), last);
+    }
+    setup << QStringLiteral("VACUUM ANALYZE");
+    for (const QString& statement : setup) {
+      if (std::string why = server->run(database, statement); !why.empty()) {
+        made.problem = why;
+        return made;
+      }
+    }
+    made.archive = std::move(opening.archive);
+    return made;
+  }();
+  return large;
+}
+
+// The site archive, or nullptr after skipping the benchmark with the reason.
+SqlArchive* siteOrSkip(benchmark::State& state) {
+  SiteLargeArchive& site = siteArchive();
+  if (!site.archive) state.SkipWithError(("no site archive: " + site.problem).c_str());
+  return site.archive.get();
+}
+
+void BM_SiteListLoggers(benchmark::State& state) {
+  SqlArchive* site = siteOrSkip(state);
+  if (site == nullptr) return;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(site->loggers());
+}
+
+void BM_SiteOpenSpan16000(benchmark::State& state) {
+  SqlArchive* site = siteOrSkip(state);
+  if (site == nullptr) return;
+  const LoggerSummary logger = site->loggers().back();
+  const std::uint32_t middle = *logger.first + (*logger.last - *logger.first) / 2;
+  for (auto _ : state) {
+    const auto records = site->records(logger.key, middle, UINT32_MAX, kDownloadRecords);
+    if (records.size() != kDownloadRecords) state.SkipWithError("span short");
+    std::vector<datafile::DataFileRecord> rows;
+    rows.reserve(records.size());
+    for (const auto& r : records)
+      rows.push_back(archive::dataFileRecordOf(r));
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+// A new download of a logger with years of history: it goes on where the history ends
+// (and where the one before ended, in every repetition).
+void BM_SiteArchiveADownload16000(benchmark::State& state) {
+  SqlArchive* site = siteOrSkip(state);
+  if (site == nullptr) return;
+  static std::uint32_t start =
+      kSiteBegin + static_cast<std::uint32_t>(siteArchive().perLogger) * kInterval;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const DownloadToKeep d = generatedDownload(0, start, kDownloadRecords);
+    start += kDownloadRecords * kInterval;
+    state.ResumeTiming();
+    const KeepOutcome out = site->keep(d);
+    if (out.status != KeepOutcome::Status::Kept || out.fresh != kDownloadRecords) {
+      state.SkipWithError(("not kept whole: " + out.error).c_str());
+      break;
+    }
+  }
+}
+
+// The server's work is not this process's CPU time: the site cases are timed by the clock.
+BENCHMARK(BM_SiteListLoggers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SiteOpenSpan16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SiteArchiveADownload16000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 BENCHMARK(BM_ArchiveADownload16000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ArchiveListLoggers)->Unit(benchmark::kMillisecond);

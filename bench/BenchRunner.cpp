@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PostgresServer.h"
+
 namespace quilm::bench {
 namespace {
 
@@ -63,6 +65,8 @@ int runBenchmarks(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The site archive cases' server, if they started one.
+  testing::PostgresServer::stopShared();
   return 0;
 }
 

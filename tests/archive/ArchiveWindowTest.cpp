@@ -1,6 +1,7 @@
 // The archive window on the memory run-time over a real archive file: the loggers and
 // their histories, a span opened as the records in memory or written to a file whatever
 // its length, and data files dropped on the window kept.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -307,6 +308,56 @@ TEST_F(ArchiveWindow, DataFilesDroppedOnTheWindowAreKeptOnce) {
   ui.fireDrop(PanelId::Archive, Ctl::None, {path("field.txt")});
   EXPECT_NE(ui.text(Ctl::ArchiveStatus).find("kept before, nothing changed"), std::string::npos);
   EXPECT_EQ(cell(0, 5), "1");  // downloads: the file once
+}
+
+TEST_F(ArchiveWindow, TheChosenLoggersAuditTrailIsShownAndExported) {
+  keep(download("LAB-7", kOneChannel, kMarch1, 600, 10));
+  keep(download("COLD-1", kOneChannel, kMarch1, 600, 10));
+  const AuditEntry entries[] = {
+      {1'800'000'000, "bench-2", "erika", kOneChannel, "LAB-7", "clock", "C 270115080000", false},
+      {1'800'000'001, "bench-2", "erika", kOneChannel, "LAB-7", "clock", "C 270115080000", true},
+      {1'800'000'005, "desk-1", "max", kOneChannel, "COLD-1", "calibration", "R +0.5 \xb0", false},
+  };
+  for (const AuditEntry& e : entries)
+    ASSERT_TRUE(archive_->keepAudit(e)) << archive_->lastError();
+  // The history follows its logger to a new identifier, the trail with it.
+  ASSERT_EQ(archive_->renameLogger(kOneChannel, "LAB-7", "LAB-8"), "");
+  openWindow();
+
+  choose("LAB-8");
+  ASSERT_EQ(ui.control(Ctl::ArchiveAudit).rows, 2);
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 0), "2027-01-15T08:00:00Z");
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 1), "bench-2");
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 2), "erika");
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 3), "clock");
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 4), "sent");
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 1, 4), "confirmed");
+
+  choose("COLD-1");
+  ASSERT_EQ(ui.control(Ctl::ArchiveAudit).rows, 1);
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 5), "R +0.5 \xc2\xb0");  // the byte as its character
+  ui.answerFile(path("trail.txt"));
+  ui.fire(Ctl::ArchiveAuditExport, Event::Commit);
+  // The bytes `quilm archive audit` prints, the command's as sent.
+  EXPECT_EQ(fileText(path("trail.txt")),
+            "2027-01-15T08:00:05Z\tdesk-1\tmax\tCOLD-1\tcalibration\tsent\tR +0.5 \xb0\n");
+  EXPECT_NE(ui.text(Ctl::ArchiveStatus).find("1 audit entries written to"), std::string::npos);
+
+  // A file that cannot be written is said, and nothing is left behind.
+  ui.clearPopups();
+  ui.answerFile(path("no-such-folder/trail.txt"));
+  ui.fire(Ctl::ArchiveAuditExport, Event::Commit);
+  ASSERT_FALSE(ui.popups().empty());
+  EXPECT_EQ(ui.popups().back().kind, MemoryUi::Popup::Kind::Message);
+  EXPECT_NE(ui.popups().back().text.find("no-such-folder/trail.txt"), std::string::npos);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("no-such-folder/trail.txt"))));
+
+  // A logger never commanded from here has no trail to export.
+  keep(download("QUIET", kOneChannel, kMarch1, 600, 10));
+  updateArchiveWindow(app);
+  choose("QUIET");
+  EXPECT_EQ(ui.control(Ctl::ArchiveAudit).rows, 0);
+  EXPECT_TRUE(ui.dimmed(Ctl::ArchiveAuditExport));
 }
 
 TEST_F(ArchiveWindow, WithoutAnArchiveTheWindowSaysSo) {

@@ -322,6 +322,15 @@ void fillArchive(Archive& archive) {
   keep("LAB-7", 5, march + 4000 * 600, 600, 3000, 900, 21.0);
   keep("COLD-2", 13, march, 1800, 2000, 0, 4.0);
   keep("COLD-2", 13, march + 1800 * 1500, 1800, 600, 0, 6.0);
+  // LAB-7 set up and its clock set, each sent and confirmed.
+  const AuditEntry trail[] = {
+      {1'772'445'000, "bench-2", "erika", 5, "LAB-7", "setup", "S 600 0 1", false},
+      {1'772'445'001, "bench-2", "erika", 5, "LAB-7", "setup", "S 600 0 1", true},
+      {1'772'445'010, "bench-2", "erika", 5, "LAB-7", "clock", "C 260302095650", false},
+      {1'772'445'011, "bench-2", "erika", 5, "LAB-7", "clock", "C 260302095650", true},
+  };
+  for (const AuditEntry& e : trail)
+    archive.keepAudit(e);
 }
 
 // The archive window with the words of each shipped language file.

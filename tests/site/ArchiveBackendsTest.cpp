@@ -81,6 +81,33 @@ class ArchiveBackends : public ::testing::TestWithParam<Backend> {
     QSqlDatabase::removeDatabase(QStringLiteral("hand"));
   }
 
+  // Takes the archive back to the version before each logger's chain, as a Quilm of
+  // that version left it: no chain columns, and no logger rows made for audit entries.
+  void backBeforeTheChain() {
+    for (const char* statement : {
+             "DROP INDEX downloads_by_chain",
+             "DROP INDEX audit_by_chain",
+             "DROP INDEX downloads_by_logger_latest",
+             "CREATE INDEX downloads_by_logger ON downloads (logger)",
+             "ALTER TABLE downloads DROP COLUMN chain_seq",
+             "ALTER TABLE downloads DROP COLUMN chain_sha256",
+             "ALTER TABLE audit DROP COLUMN logger",
+             "ALTER TABLE audit DROP COLUMN chain_seq",
+             "ALTER TABLE audit DROP COLUMN chain_sha256",
+             "DELETE FROM loggers WHERE download_count = 0",
+             "ALTER TABLE loggers DROP COLUMN chain_length",
+             "ALTER TABLE loggers DROP COLUMN chain_sha256",
+             "UPDATE quilm_schema SET version = 3",
+         }) {
+      editByHand(QString::fromLatin1(statement));
+    }
+  }
+
+  // An audit entry of logger `id` at `at`.
+  static AuditEntry command(const std::string& id, std::int64_t at, bool confirmed) {
+    return {at, "desk-1", "max", testing::kOneChannel, id, "clock", "C 260101120000", confirmed};
+  }
+
   QTemporaryDir dir_;
   PostgresServer* server_ = nullptr;
   QString database_;
@@ -247,6 +274,7 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
     ASSERT_EQ(archive->keep(download("U", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
   }
   // Back to version 1, as an archive of the first release is.
+  backBeforeTheChain();
   editByHand(QStringLiteral("DROP TABLE audit"));
   editByHand(QStringLiteral("DROP TABLE waiting"));
   editByHand(QStringLiteral("DROP INDEX downloads_by_origin"));
@@ -297,6 +325,85 @@ TEST_P(ArchiveBackends, TheAuditTrailKeepsEveryEntryInOrder) {
   EXPECT_EQ(all[2].workstation, "desk-1");
   EXPECT_EQ(all[2].index, 5);
   EXPECT_EQ(all[2].sent, "R +0.5 \xb0");  // every byte as sent
+}
+
+TEST_P(ArchiveBackends, VerifyNamesEachEntryOfALoggersChainChangedOrMissing) {
+  struct Case {
+    const char* what;
+    const char* statement;
+    const char* finding;
+  };
+  // The chain of logger V: download 1, audit entries 1 and 2, download 2, audit entry 3.
+  const Case cases[] = {
+      {"a download's value", "UPDATE downloads SET kept_at = kept_at - 60 WHERE id = 1",
+       "download 1 of logger \"V\": changed"},
+      {"an audit entry's text", "UPDATE audit SET sent = 'C 991231235959' WHERE id = 2",
+       "audit entry 2 of logger \"V\": changed"},
+      {"a download deleted", "DELETE FROM downloads WHERE id = 1",
+       "logger \"V\": entry 1 of its chain missing"},
+      {"an audit entry deleted", "DELETE FROM audit WHERE id = 2",
+       "logger \"V\": entry 3 of its chain missing"},
+      {"the last entry deleted", "DELETE FROM audit WHERE id = 3",
+       "logger \"V\": entry 5 of its chain missing"},
+      {"a hash changed", "UPDATE downloads SET chain_sha256 = upper(chain_sha256) WHERE id = 2",
+       "download 2 of logger \"V\": changed"},
+      {"the chain's end changed", "UPDATE loggers SET chain_sha256 = 'x' WHERE identifier = 'V'",
+       "logger \"V\": the last hash of its chain was changed"},
+      {"an entry added by hand",
+       "INSERT INTO audit (at, workstation, user_name, catalogue_index, identifier, command, "
+       "sent, confirmed) VALUES (1800000000, 'desk-1', 'max', 5, 'V', 'clock', 'C 0', 1)",
+       "audit entry 5 of no logger: it is not in the chain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    {
+      auto archive = open();
+      ASSERT_TRUE(archive);
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 2, 3})).status, KeepOutcome::Status::Kept);
+      ASSERT_TRUE(archive->keepAudit(command("V", 1'800'000'000, false)));
+      ASSERT_TRUE(archive->keepAudit(command("V", 1'800'000'001, true)));
+      ASSERT_EQ(archive->keep(download("V", 0, 60, {1, 7})).status, KeepOutcome::Status::Kept);
+      ASSERT_TRUE(archive->keepAudit(command("V", 1'800'000'002, false)));
+      // Another logger's chain, untouched by every case.
+      ASSERT_TRUE(archive->keepAudit(command("W", 1'800'000'003, false)));
+      ASSERT_EQ(archive->verify(), std::vector<std::string>{});
+    }
+    editByHand(QString::fromLatin1(c.statement));
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    const std::vector<std::string> findings = archive->verify();
+    ASSERT_EQ(findings.size(), 1U) << ::testing::PrintToString(findings);
+    EXPECT_NE(findings.front().find(c.finding), std::string::npos) << findings.front();
+  }
+}
+
+TEST_P(ArchiveBackends, AnArchiveKeptBeforeTheChainIsChainedWhenBroughtUpToDate) {
+  {
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->keep(download("OLD", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+    ASSERT_TRUE(archive->keepAudit(command("OLD", 1'800'000'000, false)));
+    ASSERT_TRUE(archive->keepAudit(command("SET-UP-ONLY", 1'800'000'001, false)));
+    ASSERT_EQ(archive->keep(download("OLD", 60, 60, {2, 3})).status, KeepOutcome::Status::Kept);
+  }
+  backBeforeTheChain();
+  auto archive = open();
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(archive->verify(), std::vector<std::string>{});
+  // A logger known only from its audit entries has a row (and a chain) now.
+  ASSERT_TRUE(archive->findLogger("SET-UP-ONLY"));
+  EXPECT_EQ(archive->findLogger("SET-UP-ONLY")->downloads, 0);
+  // The chains go on from the rows chained by the upgrade.
+  ASSERT_EQ(archive->keep(download("OLD", 120, 60, {3, 4})).status, KeepOutcome::Status::Kept);
+  ASSERT_TRUE(archive->keepAudit(command("SET-UP-ONLY", 1'800'000'002, true)));
+  EXPECT_EQ(archive->verify(), std::vector<std::string>{});
+  editByHand(QStringLiteral("UPDATE audit SET user_name = 'eve' WHERE id = 2"));
+  const std::vector<std::string> findings = archive->verify();
+  ASSERT_EQ(findings.size(), 1U) << ::testing::PrintToString(findings);
+  EXPECT_NE(findings.front().find("audit entry 2 of logger \"SET-UP-ONLY\": changed"),
+            std::string::npos)
+      << findings.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ArchiveBackends,

@@ -115,6 +115,7 @@ TEST(SiteRolesTest, TheWorkstationRoleKeepsDownloadsButCannotChangeOrDeleteThem)
       "UPDATE conflicts SET v1 = 0",
       "DELETE FROM conflicts",
       "UPDATE audit SET confirmed = 1",
+      "UPDATE audit SET chain_sha256 = ''",
       "DELETE FROM audit",
       "DELETE FROM loggers",
       "UPDATE loggers SET id = id + 100",

@@ -7,6 +7,7 @@
 #include "core/app/MainWindow.h"
 #include "core/app/Scheduler.h"
 #include "core/app/ui/Ui.h"
+#include "core/archive/ArchiveAuditView.h"
 #include "core/archive/ArchiveWindow.h"
 #include "core/config/Calibration.h"
 #include "core/config/ClockIdSleep.h"
@@ -138,6 +139,7 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::ArchiveTo, PanelId::Archive, sArchiveSpanCallBack},
     {Ctl::ArchiveOpen, PanelId::Archive, cArchiveOpenCallBack},
     {Ctl::ArchiveExport, PanelId::Archive, cArchiveExportCallBack},
+    {Ctl::ArchiveAuditExport, PanelId::Archive, cArchiveAuditExportCallBack},
     {Ctl::ArchiveExit, PanelId::Archive, cArchiveExitCallBack},
 });
 

@@ -123,7 +123,9 @@ class Archive {
   // `from`: its history goes on under `to`. "" when done (or when the archive holds no
   // such logger), else why not (another history already has that name).
   virtual std::string renameLogger(int index, const std::string& from, const std::string& to) = 0;
-  // Hashes every kept download again; one line per difference, empty when all agree.
+  // Hashes every kept download again and follows each logger's chain through its
+  // downloads and audit entries; one line per entry changed or missing, empty when all
+  // agree.
   virtual std::vector<std::string> verify() = 0;
   // The last failure of a query other than keep(), for the user; empty when none.
   virtual std::string lastError() const = 0;
@@ -133,8 +135,8 @@ class Archive {
   // Keeps one audit entry (its time, workstation and user as given, or filled in by the
   // archive when empty); false, with lastError(), when it could not.
   virtual bool keepAudit(const AuditEntry& entry) = 0;
-  // The audit trail of the loggers with this identifier (every logger when empty), oldest
-  // first.
+  // The audit trail of the loggers with this identifier, from before they were given it
+  // too (every logger when empty), oldest first.
   virtual std::vector<AuditEntry> auditTrail(const std::string& id) = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "core/app/MessageLine.h"
 #include "core/app/ui/Ui.h"
 #include "core/archive/Archive.h"
+#include "core/archive/ArchiveAuditView.h"
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/SiteNotes.h"
 #include "core/files/DataFiles.h"
@@ -248,6 +249,7 @@ void chooseArchiveLogger(App& app, int position) {
   app.ui.setText(Ctl::ArchiveFrom, span ? archiveTimeText(*logger->first) : std::string());
   app.ui.setText(Ctl::ArchiveTo, span ? archiveTimeText(*logger->last) : std::string());
   if (span) drawSpan(app, *logger->first, *logger->last);
+  showChosenAudit(app);
 }
 
 void importArchiveFiles(App& app, std::span<const std::string> paths) {

@@ -15,6 +15,7 @@ struct ArchiveWindowState {
   std::vector<std::int64_t> gapCounts;   // by logger, the runs of missing records
   int chosen = -1;                       // the logger the timeline shows, by list position
   std::vector<archive::Gap> chosenGaps;  // its gaps
+  std::vector<AuditEntry> chosenAudit;   // its audit trail, oldest first
   int spanPlot = 0;                      // the timeline's plot of the span; 0: none
 };
 

@@ -132,6 +132,9 @@ struct Texts {
   std::string wArchiveNotFollowed, wArchiveDropHint;
   // The message line after a download the archive kept (in place of the reminder to save).
   std::string wArchiveDownloadKept;
+  // The audit table's words for a command sent and one the logger confirmed; the audit
+  // export's file type and its result ("<n> <wArchiveAuditWritten> <path>").
+  std::string wArchiveAuditSent, wArchiveAuditConfirmed, wArchiveAuditFile, wArchiveAuditWritten;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
   // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
   std::string wLocale, wDataFiles, wAllFiles;

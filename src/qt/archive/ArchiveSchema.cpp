@@ -105,6 +105,30 @@ QStringList thirdVersion(SqlDialect dialect) {
   };
 }
 
+// Version 5: the chain through each logger's downloads and audit entries (see
+// ArchiveChain.h), and the index that finds a logger's latest download. An audit entry now names
+// its logger's row, made for it when the logger was never downloaded, so that its chain follows the
+// logger to a new identifier as its downloads do. The rows kept before are chained by
+// chainExistingRows() in the same transaction.
+QStringList fifthVersion() {
+  return {
+      QStringLiteral("ALTER TABLE loggers ADD COLUMN chain_length BIGINT NOT NULL DEFAULT 0"),
+      QStringLiteral("ALTER TABLE loggers ADD COLUMN chain_sha256 TEXT"),
+      QStringLiteral("ALTER TABLE downloads ADD COLUMN chain_seq BIGINT"),
+      QStringLiteral("ALTER TABLE downloads ADD COLUMN chain_sha256 TEXT"),
+      QStringLiteral("ALTER TABLE audit ADD COLUMN logger BIGINT"),
+      QStringLiteral("ALTER TABLE audit ADD COLUMN chain_seq BIGINT"),
+      QStringLiteral("ALTER TABLE audit ADD COLUMN chain_sha256 TEXT"),
+      // One entry per position: a fork of the chain is refused by the database itself.
+      QStringLiteral("CREATE UNIQUE INDEX downloads_by_chain ON downloads (logger, chain_seq)"),
+      QStringLiteral("CREATE UNIQUE INDEX audit_by_chain ON audit (logger, chain_seq)"),
+      // A logger's latest download (its unit and interval in the list of loggers) in one
+      // step: by the logger alone, the server walked every download backwards instead.
+      QStringLiteral("CREATE INDEX downloads_by_logger_latest ON downloads (logger, id)"),
+      QStringLiteral("DROP INDEX downloads_by_logger"),
+  };
+}
+
 }  // namespace
 
 QStringList schemaStep(int version, SqlDialect dialect) {
@@ -115,6 +139,8 @@ QStringList schemaStep(int version, SqlDialect dialect) {
       return secondVersion();
     case 3:
       return thirdVersion(dialect);
+    case kChainVersion:
+      return fifthVersion();
     default:
       return {};
   }

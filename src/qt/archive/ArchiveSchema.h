@@ -17,7 +17,9 @@ namespace quilm::archive {
 enum class SqlDialect { Sqlite, Postgres };
 
 // The version this program writes; an archive of a later version is refused.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 5;
+// The version that chains the kept rows: its step also links the rows kept before.
+inline constexpr int kChainVersion = 5;
 
 // The statements that take an archive from version `version - 1` to `version`
 // (1 ≤ version ≤ kSchemaVersion).

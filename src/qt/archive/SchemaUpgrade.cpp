@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "qt/archive/ArchiveChain.h"
 #include "qt/archive/ArchiveSchema.h"
 
 namespace quilm::archive {
@@ -53,14 +54,19 @@ SchemaUpgrade upgradeSchema(QSqlDatabase& db, SqlDialect dialect) {
   if (!db.transaction()) return failed(db.lastError(), "cannot write it", version);
   QStringList steps;
   if (version == 0) steps << QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)");
-  for (int v = version + 1; v <= kSchemaVersion; ++v)
+  for (int v = version + 1; v <= kSchemaVersion; ++v) {
     steps << schemaStep(v, dialect);
+    // An empty statement stands for linking the rows kept before the chain: work in C++,
+    // done after that step's statements and before the next step's.
+    if (v == kChainVersion) steps << QString();
+  }
   steps << (version == 0 ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
                          : QStringLiteral("UPDATE quilm_schema SET version = %1"))
                .arg(kSchemaVersion);
   for (const QString& statement : steps) {
-    if (!q.exec(statement)) {
-      const QSqlError error = q.lastError();
+    QSqlError error;
+    if (statement.isEmpty() ? !chainExistingRows(db, error) : !q.exec(statement)) {
+      if (!statement.isEmpty()) error = q.lastError();
       q.finish();
       db.rollback();
       return failed(error, "cannot bring it up to date", version);

@@ -14,6 +14,8 @@
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
+#include "qt/archive/ArchiveChain.h"
+#include "qt/archive/SqlRowInsert.h"
 
 namespace quilm {
 
@@ -22,38 +24,10 @@ using archive::KeptValue;
 
 namespace {
 
-// Rows per INSERT statement: one statement per row costs more than the row itself.
-constexpr int kRowsPerInsert = 100;
-constexpr int kValueColumns = 6;
-
 const QString kValueNames = QStringLiteral("v1, v2, v3, e1, e2, e3");
 
 QVariant nullNumber() {
   return QVariant(QMetaType::fromType<qint64>());
-}
-
-// The two columns of one channel: hundredths or nothing, error code or nothing.
-std::pair<QVariant, QVariant> columnsOf(const KeptValue& value) {
-  switch (value.kind) {
-    case KeptValue::Kind::Measurement:
-      return {QVariant(static_cast<qint64>(value.number)), nullNumber()};
-    case KeptValue::Kind::Error:
-      return {nullNumber(), QVariant(static_cast<qint64>(value.number))};
-    case KeptValue::Kind::Absent:
-      break;
-  }
-  return {nullNumber(), nullNumber()};
-}
-
-void bindValues(QSqlQuery& query, const KeptRecord& record) {
-  std::array<QVariant, kValueColumns> cells;
-  for (std::size_t k = 0; k < 3; ++k) {
-    auto [measured, error] = columnsOf(record.values[k]);
-    cells[k] = std::move(measured);
-    cells[k + 3] = std::move(error);
-  }
-  for (const QVariant& cell : cells)
-    query.addBindValue(cell);
 }
 
 // The values from the query's columns `first` … `first + 5`.
@@ -104,43 +78,6 @@ std::vector<KeptRecord> distinctInTimeOrder(std::vector<KeptRecord> records) {
 
 std::string recordsHash(std::span<const KeptRecord> records) {
   return sha256Hex(archive::canonicalRecordsText(records));
-}
-
-// Inserts rows of `prefixColumns` followed by the six value columns, many per statement.
-// Returns "" or why not.
-std::string insertRows(QSqlDatabase& db, const QString& table, const QString& prefixColumns,
-                       const std::vector<QVariantList>& prefixes,
-                       const std::vector<KeptRecord>& rows) {
-  const int prefixCount = static_cast<int>(prefixColumns.count(',')) + 1;
-  QString rowMarks = QStringLiteral("(");
-  for (int k = 0; k < prefixCount + kValueColumns; ++k)
-    rowMarks += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-  rowMarks += ')';
-  QSqlQuery query(db);
-  int prepared = 0;  // rows of the statement prepared in `query`
-  for (std::size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-    const int count = static_cast<int>(std::min<std::size_t>(kRowsPerInsert, rows.size() - start));
-    if (count != prepared) {
-      QStringList marks;
-      for (int k = 0; k < count; ++k)
-        marks << rowMarks;
-      if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4 ON CONFLICT DO NOTHING")
-                             .arg(table, prefixColumns, kValueNames, marks.join(", ")))) {
-        return whyNot(query);
-      }
-      prepared = count;
-    }
-    for (int k = 0; k < count; ++k) {
-      const std::size_t at = start + static_cast<std::size_t>(k);
-      for (const QVariant& cell : prefixes[at])
-        query.addBindValue(cell);
-      bindValues(query, rows[at]);
-    }
-    if (!query.exec()) {
-      return whyNot(query);
-    }
-  }
-  return {};
 }
 
 }  // namespace
@@ -206,7 +143,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   q.prepare(QStringLiteral(
       "INSERT INTO loggers (catalogue_index, identifier, model_code) VALUES (?, ?, ?) "
       "ON CONFLICT (catalogue_index, identifier) DO UPDATE SET "
-      "catalogue_index = excluded.catalogue_index RETURNING id, first_time, last_time"));
+      "catalogue_index = excluded.catalogue_index "
+      "RETURNING id, first_time, last_time, chain_length, chain_sha256"));
   q.addBindValue(d.index);
   q.addBindValue(text(d.id));
   q.addBindValue(text(d.modelCode));
@@ -216,6 +154,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   std::optional<qint64> lastTime;
   if (!q.value(1).isNull()) firstTime = q.value(1).toLongLong();
   if (!q.value(2).isNull()) lastTime = q.value(2).toLongLong();
+  const qint64 chainSeq = q.value(3).toLongLong() + 1;
+  const std::string chainPrevious = q.value(4).toString().toStdString();
   q.finish();
 
   // The same file imported again, or the same download sent again.
@@ -257,39 +197,44 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   }
   const archive::MergePlan plan = archive::planMerge(history, incoming);
 
-  q.prepare(QStringLiteral(
-      "INSERT INTO downloads (logger, kept_at, workstation, user_name, model_code, firmware, "
-      "unit, sample_interval, start_time, values_held, expected_records, complete, "
-      "record_count, first_time, last_time, reply_lines, reply_sha256, records_sha256, "
-      "source_file, source_sha256, origin) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+  q.prepare(
+      QStringLiteral("INSERT INTO downloads (logger, reply_lines, %1, chain_seq, chain_sha256) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "RETURNING id")
+          .arg(archive::chainColumnList(archive::downloadChainColumns())));
   const QString replies = replyText(d.replyLines);
   const QByteArray replyBytes = replies.toLatin1();
   const QVariant noTime = nullNumber();
-  for (const QVariant& v : QVariantList{
-           logger,
-           QDateTime::currentSecsSinceEpoch(),
-           text(workstation_),
-           text(user_),
-           text(d.modelCode),
-           text(d.firmware),
-           QString(QChar::fromLatin1(d.unit)),
-           d.interval,
-           static_cast<qint64>(d.startTime),
-           d.valuesHeld,
-           static_cast<qint64>(d.expectedRecords),
-           d.complete ? 1 : 0,
-           static_cast<qint64>(distinct.size()),
-           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
-           distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
-           replies,
-           text(sha256Hex(
-               std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
-           text(recordsHash(distinct)),
-           text(d.sourceFile),
-           text(d.sourceSha256),
-           origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))})
+  // In the order of downloadChainColumns().
+  const QVariantList chained{
+      QDateTime::currentSecsSinceEpoch(),
+      text(workstation_),
+      text(user_),
+      text(d.modelCode),
+      text(d.firmware),
+      QString(QChar::fromLatin1(d.unit)),
+      d.interval,
+      static_cast<qint64>(d.startTime),
+      d.valuesHeld,
+      static_cast<qint64>(d.expectedRecords),
+      d.complete ? 1 : 0,
+      static_cast<qint64>(distinct.size()),
+      distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
+      distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
+      text(sha256Hex(
+          std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
+      text(recordsHash(distinct)),
+      text(d.sourceFile),
+      text(d.sourceSha256),
+      origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))};
+  const std::string link = archive::chainLink(chainPrevious, "downloads", chainSeq,
+                                              archive::downloadChainColumns(), chained);
+  q.addBindValue(logger);
+  q.addBindValue(replies);
+  for (const QVariant& v : chained)
     q.addBindValue(v);
+  q.addBindValue(chainSeq);
+  q.addBindValue(text(link));
   if (!q.exec() || !q.next()) return abandon(q);
   const qint64 download = q.value(0).toLongLong();
   q.finish();
@@ -298,8 +243,9 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   freshKeys.reserve(plan.fresh.size());
   for (const KeptRecord& r : plan.fresh)
     freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why = insertRows(db, QStringLiteral("records"),
-                                   QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
+  if (std::string why =
+          archive::insertRows(db, dialect_, QStringLiteral("records"),
+                              QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
       !why.empty()) {
     return abandonWith(std::move(why));
   }
@@ -307,8 +253,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   for (const KeptRecord& r : plan.conflicts)
     conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
   if (std::string why =
-          insertRows(db, QStringLiteral("conflicts"), QStringLiteral("logger, t, download"),
-                     conflictKeys, plan.conflicts);
+          archive::insertRows(db, dialect_, QStringLiteral("conflicts"),
+                              QStringLiteral("logger, t, download"), conflictKeys, plan.conflicts);
       !why.empty()) {
     return abandonWith(std::move(why));
   }
@@ -322,14 +268,16 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   q.prepare(QStringLiteral(
       "UPDATE loggers SET model_code = CASE WHEN ? = '' THEN model_code ELSE ? END, "
       "record_count = record_count + ?, first_time = ?, "
-      "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ? "
-      "WHERE id = ?"));
+      "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ?, "
+      "chain_length = ?, chain_sha256 = ? WHERE id = ?"));
   q.addBindValue(text(d.modelCode));  // an imported file names no model code
   q.addBindValue(text(d.modelCode));
   q.addBindValue(static_cast<qint64>(plan.fresh.size()));
   q.addBindValue(firstTime ? QVariant(*firstTime) : noTime);
   q.addBindValue(lastTime ? QVariant(*lastTime) : noTime);
   q.addBindValue(static_cast<qint64>(plan.conflicts.size()));
+  q.addBindValue(chainSeq);
+  q.addBindValue(text(link));
   q.addBindValue(logger);
   if (!q.exec()) return abandon(q);
   q.finish();
@@ -581,6 +529,7 @@ std::vector<std::string> SqlArchive::verify() {
       findings.push_back(name + ": the records differ from those kept");
     }
   }
+  verifyChains(findings);
   return findings;
 }
 

@@ -62,6 +62,9 @@ class SqlArchive final : public Archive {
   QSqlDatabase database() const;
   bool fail(const QSqlQuery& query);
   std::vector<LoggerSummary> loggersWhere(const QString& condition, const QString& id);
+  // Adds what each logger's chain shows changed or missing (SqlChainCheck.cpp); false,
+  // with lastError(), when it could not be read.
+  bool verifyChains(std::vector<std::string>& findings);
 
   QString connection_;
   std::string location_;

@@ -355,8 +355,9 @@ std::string helpText() {
   quilm archive import FILE...
       Keep data files in the archive. A file kept before changes nothing.
   quilm archive verify
-      Hash every kept download again and name each one that differs from what was
-      kept.
+      Hash every kept download again and follow each logger's chain of hashes
+      through its downloads and audit entries; name each entry that differs from
+      what was kept or is missing.
   quilm archive audit [LOGGER]
       The audit trail, one line per entry, tab-separated: time (UTC), workstation,
       user, logger, command, "sent" or "confirmed", and the command's text; of
@@ -391,7 +392,7 @@ Exit codes:
   9    convert: the input file ends without a line end and may be cut off; what
        it holds was converted all the same
   10   the archive cannot be opened or written (sync: downloads still wait)
-  11   archive verify found a kept download changed
+  11   archive verify found a kept download or audit entry changed or missing
   12   archive export: the archive holds no logger of that identifier
   130  interrupted by Ctrl-C, nothing saved
 )";

@@ -246,8 +246,10 @@ enum class Ctl : std::uint16_t {
   ArchiveTimeline,
   ArchiveFrom,
   ArchiveTo,
+  ArchiveAudit,
   ArchiveOpen,
   ArchiveExport,
+  ArchiveAuditExport,
   ArchiveStatus,
   ArchiveExit,
 

@@ -1,6 +1,5 @@
 #include "qt/app/cli/ArchiveRuns.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "core/app/cli/CommandLine.h"
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveExport.h"
+#include "core/archive/AuditText.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
 #include "model/archive/KeptRecords.h"
@@ -133,13 +133,8 @@ int audit(const CommandLine& line, Archive& archive) {
     say("the archive cannot be read: " + archive.lastError());
     return kExitNoArchive;
   }
-  for (const AuditEntry& e : trail) {
-    const std::string when =
-        QDateTime::fromSecsSinceEpoch(e.at, Qt::UTC).toString(Qt::ISODate).toStdString();
-    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", when.c_str(), e.workstation.c_str(), e.user.c_str(),
-                e.id.empty() ? "-" : e.id.c_str(), e.command.c_str(),
-                e.confirmed ? "confirmed" : "sent", e.sent.c_str());
-  }
+  const std::string text = auditTrailText(trail);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   return kExitDone;
 }
 
@@ -152,7 +147,7 @@ int verify(Archive& archive) {
   for (const std::string& finding : findings)
     std::printf("%s\n", finding.c_str());
   if (!findings.empty()) return kExitTampered;
-  std::printf("every kept download is as it was kept\n");
+  std::printf("every kept download and audit entry is as it was kept\n");
   return kExitDone;
 }
 

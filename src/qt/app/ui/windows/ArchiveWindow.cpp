@@ -18,7 +18,7 @@
 namespace quilm::qt {
 
 void buildArchiveWindow(WindowBuilder& b, QWidget* w) {
-  w->resize(1100, 760);
+  w->resize(1100, 900);
   w->setMinimumSize(800, 560);
   auto* root = new QVBoxLayout(w);
   root->setContentsMargins(10, 10, 10, 8);
@@ -56,12 +56,23 @@ void buildArchiveWindow(WindowBuilder& b, QWidget* w) {
   span->setColumnStretch(3, 1);
   root->addLayout(span);
 
+  constexpr int kAuditColumns = 6;
+  QTableView* audit = b.table(Ctl::ArchiveAudit, "Audit trail of the chosen logger", kAuditColumns);
+  Entry& auditTable = b.entry(Ctl::ArchiveAudit);
+  const std::array<const char*, kAuditColumns> auditCaptions{
+      "Time (UTC)", "Workstation", "User", "Command", "State", "Text sent"};
+  for (int k = 0; k < kAuditColumns; ++k)
+    auditTable.model->setCaption(k, QString::fromUtf8(auditCaptions[static_cast<std::size_t>(k)]));
+  root->addWidget(auditTable.caption);
+  root->addWidget(audit, 2);
+
   QLabel* status = b.text(Ctl::ArchiveStatus, nullptr, true);
   status->setWordWrap(true);
   root->addWidget(status);
-  root->addLayout(
-      buttonRow({b.button(Ctl::ArchiveOpen, "Open Span"),
-                 b.button(Ctl::ArchiveExport, "Export Span"), b.button(Ctl::ArchiveExit, "Exit")}));
+  root->addLayout(buttonRow({b.button(Ctl::ArchiveOpen, "Open Span"),
+                             b.button(Ctl::ArchiveExport, "Export Span"),
+                             b.button(Ctl::ArchiveAuditExport, "Export Audit Trail"),
+                             b.button(Ctl::ArchiveExit, "Exit")}));
   b.escapeLike(Ctl::ArchiveExit);
   b.acceptFileDrops();
 }
