@@ -112,10 +112,12 @@ PanelWindow* QtUi::builtWindow(int handle) const {
 QWidget* QtUi::dialogParent() const {
   if (QWidget* active = QApplication::activeWindow()) return active;
   // Between two dialogs no window may be active: the one the user acted in is meant.
-  if (PanelWindow* acted = window(static_cast<int>(actedPanel_)); acted && acted->isVisible()) {
+  // Only a built window can be on the screen; asking must not build one.
+  if (PanelWindow* acted = builtWindow(static_cast<int>(actedPanel_));
+      acted && acted->isVisible()) {
     return acted;
   }
-  PanelWindow* main = window(static_cast<int>(PanelId::Monitor));
+  PanelWindow* main = builtWindow(static_cast<int>(PanelId::Monitor));
   return main && main->isVisible() ? main : nullptr;
 }
 
