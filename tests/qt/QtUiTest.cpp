@@ -393,6 +393,27 @@ TEST_F(QtUiTest, DiscardingAWindowFromItsOwnButtonIsSafeAndReloadStartsFresh) {
   EXPECT_EQ(ui->listValue(Ctl::SettingPortNo), 1);
 }
 
+// Windows are built when first used: what was given to a window before it was built or
+// shown must be there when it is, and a window discarded unused must load again.
+TEST_F(QtUiTest, AWindowUsedLateOrNeverKeepsWhatItWasGiven) {
+  int handle = ui->loadPanel(PanelId::Setting);
+  EXPECT_FALSE(ui->isPanelVisible(handle));
+  ui->discardPanel(handle);  // never used
+  handle = ui->loadPanel(PanelId::Setting);
+  ui->setListValue(Ctl::SettingBaudRate, 19200);
+  ui->setPanelTitle(handle, "Port");
+  ui->showPanel(handle);
+  EXPECT_TRUE(ui->isPanelVisible(handle));
+  EXPECT_EQ(ui->listValue(Ctl::SettingBaudRate), 19200);
+  EXPECT_EQ(ui->panelTitle(handle), "Port");
+  // Lists take their size rule as they are first shown; without it the port list would
+  // be as wide as its longest device name.
+  for (auto* list : window(PanelId::Setting)->findChildren<QComboBox*>()) {
+    EXPECT_EQ(list->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon)
+        << list->objectName().toStdString();
+  }
+}
+
 TEST_F(QtUiTest, ModalPopupsAnswerWithTheUsersChoice) {
   QTimer::singleShot(0, [] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

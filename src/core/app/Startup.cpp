@@ -28,8 +28,10 @@ namespace {
 constexpr int kTableStartColor = 0x990000;
 
 // The port settings come from the saved state of the settings window, or the defaults.
+// The window is not shown here (it is discarded once the port is open), so its port items
+// need not name their devices: asking the system about sixteen ports is slow.
 void recallPortSettings(App& app) {
-  fillPortSettingLists(app);
+  fillPortSettingLists(app, PortItems::NumberOnly);
   if (recallPanelState(app, PanelId::Setting, app.paths.quilmIni(), kSavedPortState) < 0) {
     app.port = PortSettings{};
     return;

@@ -132,11 +132,16 @@ std::string portLabel(int port, const PortInfo& info, const Texts& words) {
   return about.empty() ? label : label + " (" + about + ")";
 }
 
-void fillPortSettingLists(App& app) {
+void fillPortSettingLists(App& app, PortItems items) {
   Ui& ui = app.ui;
   ui.clearList(Ctl::SettingPortNo);
-  for (int p = kFirstComPort; p <= kLastComPort; ++p)
-    ui.insertListItem(Ctl::SettingPortNo, -1, portLabel(p, app.serial.describePort(p), app.tx), p);
+  for (int p = kFirstComPort; p <= kLastComPort; ++p) {
+    ui.insertListItem(Ctl::SettingPortNo, -1,
+                      items == PortItems::Described
+                          ? portLabel(p, app.serial.describePort(p), app.tx)
+                          : comName(p),
+                      p);
+  }
 
   ui.clearList(Ctl::SettingBaudRate);
   for (const int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})

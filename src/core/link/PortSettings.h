@@ -31,10 +31,14 @@ int linkTickMilliseconds(const App& app);
 // both queues and registers the receive callback for carriage return. Returns the open result.
 int openLinkPort(App& app);
 
+// What the port list's items say: the device each number stands for (looked up in the
+// system, which takes a while), or only the number, for lists nobody is shown.
+enum class PortItems { Described, NumberOnly };
+
 // Fills the five value lists of the communication-settings window (items carry the value
-// the link uses, e.g. 9600 or parity code 0; each port item names its device) and selects
-// the values of `app.port`.
-void fillPortSettingLists(App& app);
+// the link uses, e.g. 9600 or parity code 0; each port item names its device unless
+// `items` says otherwise) and selects the values of `app.port`.
+void fillPortSettingLists(App& app, PortItems items = PortItems::Described);
 
 // One item of the port list: "COM3 — /dev/ttyUSB0 (USB serial, FTDI FT232R, 0403:6001)".
 std::string portLabel(int port, const PortInfo& info, const Texts& words);

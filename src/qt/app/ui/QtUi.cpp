@@ -24,7 +24,13 @@
 
 namespace quilm::qt {
 
-void QtUi::build(PanelId panel, PanelWindow* window) {
+void QtUi::build(PanelId panel) {
+  PanelSlot& slot = panels_[static_cast<std::size_t>(panel)];
+  slot.window = std::make_unique<PanelWindow>([this, panel] {
+    dispatch(UiEvent{panel, Ctl::None, Event::Close, 0, 0});
+  });
+  PanelWindow* window = slot.window.get();
+  window->setObjectName(qs(panelName(panel)));
   for (const WindowLayout& layout : kWindowLayouts) {
     if (layout.panel != panel) continue;
     window->setWindowTitle(QString::fromUtf8(layout.title));
@@ -60,13 +66,14 @@ QtUi::~QtUi() {
 QWidget* QtUi::panelWidget(PanelId panel) {
   if (panel == PanelId::MenuBar) return menu_.get();
   const auto i = static_cast<std::size_t>(panel);
-  return i < panels_.size() && panels_[i].loaded ? panels_[i].window.get() : nullptr;
+  return i < panels_.size() ? window(static_cast<int>(i)) : nullptr;
 }
 
 const Entry* QtUi::find(Ctl ctl) const {
   const auto info = ctlInfo(ctl);
   if (!info) return nullptr;
   if (!panels_[static_cast<std::size_t>(info->panel)].loaded) return nullptr;
+  if (info->panel != PanelId::MenuBar) window(static_cast<int>(info->panel));  // builds it
   const Entry& e = entries_[static_cast<std::size_t>(ctl)];
   if (e.widget == nullptr && e.timer == nullptr && e.action == nullptr) return nullptr;
   return &e;
@@ -90,16 +97,27 @@ QComboBox* QtUi::combo(Ctl ctl) const {
 PanelWindow* QtUi::window(int handle) const {
   if (handle < 0 || handle >= kPanelCount) return nullptr;
   const PanelSlot& p = panels_[static_cast<std::size_t>(handle)];
+  if (!p.loaded || handle == static_cast<int>(PanelId::MenuBar)) return nullptr;
+  // Building is no change the program can see: the window is what loadPanel promised.
+  if (!p.window) const_cast<QtUi*>(this)->build(static_cast<PanelId>(handle));
+  return p.window.get();
+}
+
+PanelWindow* QtUi::builtWindow(int handle) const {
+  if (handle < 0 || handle >= kPanelCount) return nullptr;
+  const PanelSlot& p = panels_[static_cast<std::size_t>(handle)];
   return p.loaded ? p.window.get() : nullptr;
 }
 
 QWidget* QtUi::dialogParent() const {
   if (QWidget* active = QApplication::activeWindow()) return active;
   // Between two dialogs no window may be active: the one the user acted in is meant.
-  if (PanelWindow* acted = window(static_cast<int>(actedPanel_)); acted && acted->isVisible()) {
+  // Only a built window can be on the screen; asking must not build one.
+  if (PanelWindow* acted = builtWindow(static_cast<int>(actedPanel_));
+      acted && acted->isVisible()) {
     return acted;
   }
-  PanelWindow* main = window(static_cast<int>(PanelId::Monitor));
+  PanelWindow* main = builtWindow(static_cast<int>(PanelId::Monitor));
   return main && main->isVisible() ? main : nullptr;
 }
 
@@ -167,14 +185,9 @@ int QtUi::loadPanel(PanelId panel) {
   if (i >= panels_.size()) return -1;
   if (panel == PanelId::MenuBar) return static_cast<int>(panel);
   if (panels_[i].loaded) discardPanel(static_cast<int>(i));
-  const PanelId id = panel;
-  panels_[i].window = std::make_unique<PanelWindow>([this, id] {
-    dispatch(UiEvent{id, Ctl::None, Event::Close, 0, 0});
-  });
-  PanelWindow* w = panels_[i].window.get();
-  w->setObjectName(qs(panelName(panel)));
+  // The window is made when something first asks for it or its controls: most windows
+  // are loaded at start-up and many are never opened.
   panels_[i].loaded = true;
-  build(panel, w);
   return static_cast<int>(panel);
 }
 
@@ -214,7 +227,7 @@ void QtUi::hidePanel(int handle) {
 }
 
 bool QtUi::isPanelVisible(int handle) const {
-  const PanelWindow* w = window(handle);
+  const PanelWindow* w = builtWindow(handle);
   return w && w->isVisible();
 }
 

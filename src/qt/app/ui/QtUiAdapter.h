@@ -47,6 +47,7 @@ class Relay final : public QObject {
   std::function<void(QObject*, QEvent*)> fn_;
 };
 
+// A loaded window is built (`window` set) when it or one of its controls is first used.
 struct PanelSlot {
   std::unique_ptr<PanelWindow> window;  // top-level windows have no Qt parent
   bool loaded = false;
@@ -188,12 +189,14 @@ class QtUi final : public Ui {
   Chart* chart(Ctl ctl) const;
   QTableView* tableView(Ctl ctl) const;
   QComboBox* combo(Ctl ctl) const;
+  // The loaded window of `handle`, built now if it was not yet; builtWindow only looks.
   PanelWindow* window(int handle) const;
+  PanelWindow* builtWindow(int handle) const;
   QWidget* dialogParent() const;
   void dispatch(const UiEvent& event);
   void onControlEvent(QObject* watched, QEvent* event);
   void buildMenu();
-  void build(PanelId panel, PanelWindow* window);
+  void build(PanelId panel);
   void applyColors(Entry& e, std::optional<int> back);
   void nameControl(Ctl ctl);
   QString spokenName(Ctl ctl) const;

@@ -109,7 +109,7 @@ QString menuText(std::string_view text) {
 }  // namespace
 
 void QtUi::keepPlace(int handle) {
-  const PanelWindow* w = window(handle);
+  const PanelWindow* w = builtWindow(handle);
   if (w == nullptr || !w->isVisible()) return;
   places_[static_cast<std::size_t>(handle)] = placeOf(w->geometry());
   placePending_[static_cast<std::size_t>(handle)] = false;
@@ -127,7 +127,7 @@ void QtUi::applyPlace(int handle) {
 std::optional<WindowPlace> QtUi::panelPlace(PanelId panel) const {
   const auto i = static_cast<std::size_t>(panel);
   if (i >= places_.size()) return std::nullopt;
-  const PanelWindow* w = window(static_cast<int>(panel));
+  const PanelWindow* w = builtWindow(static_cast<int>(panel));
   if (w != nullptr && w->isVisible()) return placeOf(w->geometry());
   return places_[i];
 }
@@ -138,7 +138,7 @@ void QtUi::setPanelPlace(PanelId panel, const WindowPlace& place) {
   places_[i] = placeOnScreens(place, screenAreas());
   placePending_[i] = places_[i].has_value();
   // A window already on the screen moves now.
-  const PanelWindow* w = window(static_cast<int>(panel));
+  const PanelWindow* w = builtWindow(static_cast<int>(panel));
   if (w != nullptr && w->isVisible()) applyPlace(static_cast<int>(panel));
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,6 +26,26 @@
 #include "qt/app/ui/QtWidgets.h"
 
 namespace quilm::qt {
+namespace {
+
+// A list sized by its minimum contents length. Setting that policy makes the list's pop-up
+// at once, a window and a view that most lists never need and that windows never shown
+// would carry from start-up on; the policy is set as the list is polished, before its
+// window is first laid out for the screen.
+class SizedWhenShown final : public QObject {
+ public:
+  explicit SizedWhenShown(QComboBox* list) : QObject(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish) {
+      watched->removeEventFilter(this);
+      static_cast<QComboBox*>(watched)->setSizeAdjustPolicy(
+          QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 Entry& WindowBuilder::add(Ctl ctl, CtlKind kind, QWidget* widget, const char* label) {
   Entry& e = ui_.entryAt(ctl);
@@ -144,8 +165,8 @@ QComboBox* WindowBuilder::list(Ctl ctl, const char* label,
   for (const auto& [text, value] : items)
     w->addItem(QString::fromUtf8(text), value);
   if (selected >= 0 && selected < w->count()) w->setCurrentIndex(selected);
-  w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   w->setMinimumContentsLength(8);
+  w->installEventFilter(new SizedWhenShown(w));
   w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   add(ctl, CtlKind::List, w, label);
   QtUi& ui = ui_;

@@ -46,8 +46,7 @@ void buildSettingWindow(WindowBuilder& b, QWidget* w) {
                             {"COM14", 14},
                             {"COM15", 15},
                             {"COM16", 16}});
-  port->setMinimumContentsLength(kPortChars);
-  port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  port->setMinimumContentsLength(kPortChars);  // the builder sizes lists by it
   b.list(Ctl::SettingBaudRate, "Baud rate",
          {{"1200", 1200},
           {"2400", 2400},
