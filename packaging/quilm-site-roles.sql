@@ -54,7 +54,7 @@ GRANT SELECT, INSERT ON loggers, downloads, records, conflicts, audit TO quilm_w
 -- the row so that workstations keeping the same logger take turns), then the summary is
 -- rewritten; renaming a logger changes its identifier. Not its key (id).
 GRANT UPDATE (catalogue_index, identifier, model_code, record_count, first_time, last_time,
-              download_count, conflict_count)
+              download_count, conflict_count, gap_count)
   ON loggers TO quilm_workstation;
 -- The keys of new loggers, downloads and audit rows.
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO quilm_workstation;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/device/Recording.h"
+#include "model/views/TimeAxis.h"
 
 namespace quilm {
 
@@ -43,6 +44,10 @@ struct GroupState {
   // the empty chart, kept until the chart is empty again (0 then). Slots of the other unit
   // are converted, and their legend entries say so.
   char chartUnit = 0;
+  // Slots lined up by the clock time of their records instead of by record position: then
+  // the offset, range and cursor count steps of `timeAxis`, worked out at each redraw.
+  bool alignByTime = false;
+  TimeAxis timeAxis;
 };
 
 }  // namespace quilm

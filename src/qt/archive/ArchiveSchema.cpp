@@ -105,6 +105,13 @@ QStringList thirdVersion(SqlDialect dialect) {
   };
 }
 
+// Version 4: each logger's count of gaps, kept up to date as downloads are kept, so that
+// listing the loggers does not read their records. fillSchemaStep() counts them for the
+// histories already kept.
+QStringList fourthVersion() {
+  return {QStringLiteral("ALTER TABLE loggers ADD COLUMN gap_count BIGINT NOT NULL DEFAULT 0")};
+}
+
 }  // namespace
 
 QStringList schemaStep(int version, SqlDialect dialect) {
@@ -115,6 +122,8 @@ QStringList schemaStep(int version, SqlDialect dialect) {
       return secondVersion();
     case 3:
       return thirdVersion(dialect);
+    case 4:
+      return fourthVersion();
     default:
       return {};
   }

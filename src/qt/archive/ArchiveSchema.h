@@ -17,11 +17,15 @@ namespace quilm::archive {
 enum class SqlDialect { Sqlite, Postgres };
 
 // The version this program writes; an archive of a later version is refused.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // The statements that take an archive from version `version - 1` to `version`
 // (1 ≤ version ≤ kSchemaVersion).
 QStringList schemaStep(int version, SqlDialect dialect);
+
+// What a step needs beyond its statements: the rows it works out from those already
+// there, in the same transaction. False, with `error`, when that failed.
+bool fillSchemaStep(int version, QSqlDatabase& db, QSqlError& error);
 
 // What bringing an open database up to date found.
 struct SchemaUpgrade {

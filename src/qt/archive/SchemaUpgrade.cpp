@@ -51,21 +51,26 @@ SchemaUpgrade upgradeSchema(QSqlDatabase& db, SqlDialect dialect) {
   out.result = SchemaUpgrade::Result::Current;
   if (version == kSchemaVersion) return out;
   if (!db.transaction()) return failed(db.lastError(), "cannot write it", version);
-  QStringList steps;
-  if (version == 0) steps << QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)");
-  for (int v = version + 1; v <= kSchemaVersion; ++v)
-    steps << schemaStep(v, dialect);
-  steps << (version == 0 ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
-                         : QStringLiteral("UPDATE quilm_schema SET version = %1"))
-               .arg(kSchemaVersion);
-  for (const QString& statement : steps) {
-    if (!q.exec(statement)) {
-      const QSqlError error = q.lastError();
-      q.finish();
-      db.rollback();
-      return failed(error, "cannot bring it up to date", version);
-    }
+  const auto abandon = [&](const QSqlError& error) {
+    q.finish();
+    db.rollback();
+    return failed(error, "cannot bring it up to date", version);
+  };
+  if (version == 0 &&
+      !q.exec(QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)"))) {
+    return abandon(q.lastError());
   }
+  for (int v = version + 1; v <= kSchemaVersion; ++v) {
+    for (const QString& statement : schemaStep(v, dialect)) {
+      if (!q.exec(statement)) return abandon(q.lastError());
+    }
+    q.finish();
+    if (QSqlError error; !fillSchemaStep(v, db, error)) return abandon(error);
+  }
+  const QString stamp = version == 0
+                            ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
+                            : QStringLiteral("UPDATE quilm_schema SET version = %1");
+  if (!q.exec(stamp.arg(kSchemaVersion))) return abandon(q.lastError());
   if (!db.commit()) {
     const QSqlError error = db.lastError();
     db.rollback();

@@ -62,6 +62,9 @@ class SqlArchive final : public Archive {
   QSqlDatabase database() const;
   bool fail(const QSqlQuery& query);
   std::vector<LoggerSummary> loggersWhere(const QString& condition, const QString& id);
+  // The sessions of the logger's kept downloads (SqlGaps.cpp); false when `q` failed.
+  static bool readSessions(QSqlQuery& q, std::int64_t logger,
+                           std::vector<archive::LoggerSession>& sessions);
 
   QString connection_;
   std::string location_;

@@ -59,9 +59,10 @@ void buildArchiveWindow(WindowBuilder& b, QWidget* w) {
   QLabel* status = b.text(Ctl::ArchiveStatus, nullptr, true);
   status->setWordWrap(true);
   root->addWidget(status);
-  root->addLayout(
-      buttonRow({b.button(Ctl::ArchiveOpen, "Open Span"),
-                 b.button(Ctl::ArchiveExport, "Export Span"), b.button(Ctl::ArchiveExit, "Exit")}));
+  root->addLayout(buttonRow({b.button(Ctl::ArchiveOpen, "Open Span"),
+                             b.button(Ctl::ArchiveExport, "Export Span"),
+                             b.button(Ctl::ArchiveCompare, "Compare in Group Window"),
+                             b.button(Ctl::ArchiveExit, "Exit")}));
   b.escapeLike(Ctl::ArchiveExit);
   b.acceptFileDrops();
 }
