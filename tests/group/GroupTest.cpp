@@ -521,5 +521,20 @@ TEST_F(Group, ASlotThatMovesTheClockAxisRedrawsTheOthers) {
   EXPECT_EQ(app.group.timeAxis.step, 600);
 }
 
+// Loggers far apart in time: the first-record field reaches the later one by time, and
+// goes back to one memory's records by position.
+TEST_F(Group, TheFirstRecordFieldReachesEveryStepByTime) {
+  load(0, file("early.txt", kOneTemp, 10));
+  load(1, file("late.txt", kOneTemp, 10, 'C', kStart + 30000 * kRate, kRate));
+  alignByTime(true);
+  EXPECT_EQ(ui.control(Ctl::GroupOffset).maximum, 30010.0);
+  setWindow(29995, 100);
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{5, 10}}));
+  EXPECT_TRUE(drawn(colorOf(0)).empty());
+  alignByTime(false);
+  EXPECT_EQ(ui.control(Ctl::GroupOffset).maximum, 16000.0);
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{0, 10}}));
+}
+
 }  // namespace
 }  // namespace quilm

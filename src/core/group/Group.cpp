@@ -159,14 +159,22 @@ void getDefaultMSetting(App& app) {
   showAxes(app);
 }
 
+namespace {
+
+// The positions the window can start at: by time, the slots may lie further apart than
+// one memory holds.
+int windowPositions(const GroupState& g) {
+  return g.alignByTime
+             ? static_cast<int>(std::clamp<std::int64_t>(g.timeAxis.steps, kStoreRecords, INT_MAX))
+             : kStoreRecords;
+}
+
+}  // namespace
+
 void getGroupWindow(App& app) {
   GroupState& g = app.group;
   // The field shows the first record from 1; the window's offset counts from 0.
-  // By time, the slots may lie further apart than one memory holds.
-  const int positions =
-      g.alignByTime
-          ? static_cast<int>(std::clamp<std::int64_t>(g.timeAxis.steps, kStoreRecords, INT_MAX))
-          : kStoreRecords;
+  const int positions = windowPositions(g);
   const double offset = app.ui.number(Ctl::GroupOffset) - 1.0;
   g.vChartOffset =
       std::isfinite(offset) ? static_cast<int>(std::clamp(offset, 0.0, double(positions - 1))) : 0;
@@ -275,6 +283,10 @@ void updateMTempChart(App& app, int all) {
   GroupState& g = app.group;
   const TimeAxis before = g.timeAxis;
   g.timeAxis = slotsTimeAxis(g);
+  if (const int positions = windowPositions(g); positions != g.offsetPositions) {
+    g.offsetPositions = positions;
+    app.ui.setRange(Ctl::GroupOffset, 1.0, positions);
+  }
   getGroupWindow(app);
   showXAxis(app);
   showAxes(app);

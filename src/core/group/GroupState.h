@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
 #include "model/views/TimeAxis.h"
 
@@ -48,6 +49,7 @@ struct GroupState {
   // the offset, range and cursor count steps of `timeAxis`, worked out at each redraw.
   bool alignByTime = false;
   TimeAxis timeAxis;
+  std::int32_t offsetPositions = kStoreRecords;  // the first-record field's highest value
 };
 
 }  // namespace quilm
