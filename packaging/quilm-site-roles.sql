@@ -56,7 +56,7 @@ GRANT SELECT, INSERT ON loggers, downloads, records, conflicts, audit TO quilm_w
 -- The row also holds the length and last hash of the logger's chain through its downloads
 -- and audit entries, moved on by each one added (the entries themselves stay as written).
 GRANT UPDATE (catalogue_index, identifier, model_code, record_count, first_time, last_time,
-              download_count, conflict_count, chain_length, chain_sha256)
+              download_count, conflict_count, gap_count, chain_length, chain_sha256)
   ON loggers TO quilm_workstation;
 -- The keys of new loggers, downloads and audit rows.
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO quilm_workstation;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "core/app/ui/Ui.h"
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveWindow.h"
+#include "core/group/Group.h"
+#include "core/group/GroupState.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
@@ -368,6 +371,84 @@ TEST_F(ArchiveWindow, WithoutAnArchiveTheWindowSaysSo) {
   EXPECT_EQ(ui.text(Ctl::ArchiveStatus), "No archive is open in this run of the program.");
   ui.fireDrop(PanelId::Archive, Ctl::None, {path("field.txt")});
   ASSERT_EQ(ui.popups().size(), 1U);
+}
+
+// Loggers compared over the same days: each span goes to the group window's next free
+// slot, and the slots line up by clock time.
+TEST_F(ArchiveWindow, SpansOfSeveralLoggersOpenInTheGroupWindowAlignedByTime) {
+  loadWindows({PanelId::Monitors});
+  for (int range : {100, 1000, 16000})
+    ui.insertListItem(Ctl::GroupRange, -1, std::to_string(range), range);
+  ui.setListValue(Ctl::GroupRange, 1000);
+  for (int align : {0, 1})
+    ui.insertListItem(Ctl::GroupAlign, -1, std::to_string(align), align);
+  getDefaultMSetting(app);
+  keep(download("LAB-7", kOneChannel, kMarch1, 600, 200));
+  keep(download("COLD-2", kOneChannel, kMarch1 + 7200, 3600, 30));
+  openWindow();
+  // The archive's own boxes (the group window's missing language file brings others).
+  const auto boxes = [this] {
+    return std::count_if(ui.popups().begin(), ui.popups().end(),
+                         [](const MemoryUi::Popup& p) { return p.title == "Archive"; });
+  };
+  const auto slotsLoaded = [this] {
+    int n = 0;
+    for (const GroupSlot& s : app.group.groupSlots)
+      n += s.loaded ? 1 : 0;
+    return n;
+  };
+
+  // Nothing to show: a box, and the group window stays as it was.
+  choose("LAB-7");
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+  } refused[] = {{"a time that does not read", "1.3.2026", "2026-03-02"},
+                 {"a span without records", "2026-04-01", "2026-04-02"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    ui.clearPopups();
+    typeSpan(c.from, c.to);
+    ui.fire(Ctl::ArchiveCompare, Event::Commit);
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(slotsLoaded(), 0);
+  }
+  EXPECT_FALSE(app.group.alignByTime);
+  ui.clearPopups();
+
+  typeSpan("2026-03-01", "2026-03-01 12:00");  // 73 records of ten minutes
+  ui.fire(Ctl::ArchiveCompare, Event::Commit);
+  choose("COLD-2");  // its whole history: 30 hours from 02:00
+  ui.fire(Ctl::ArchiveCompare, Event::Commit);
+  EXPECT_EQ(boxes(), 0);
+  EXPECT_TRUE(ui.isPanelVisible(app.win.idMonitors));
+  EXPECT_TRUE(app.group.alignByTime);
+  EXPECT_EQ(ui.listValue(Ctl::GroupAlign), 1);
+  EXPECT_EQ(ui.label(Ctl::GroupFileA), "A  LAB-7  2026-03-01 - 2026-03-01");
+  EXPECT_TRUE(ui.label(Ctl::GroupFileB).starts_with("B  COLD-2  2026-03-01 - 2026-03-02"))
+      << ui.label(Ctl::GroupFileB);
+  EXPECT_NE(ui.text(Ctl::GroupStatus).find("COLD-2"), std::string::npos);
+  ASSERT_EQ(app.group.groupSlots[0].groupLength(), 73);
+  ASSERT_EQ(app.group.groupSlots[1].groupLength(), 30);
+  EXPECT_EQ(app.group.groupSlots[1].rec->interval, 3600);
+  // Ten-minute steps from 00:00: COLD-2's first record, at 02:00, stands at step 12.
+  std::vector<std::pair<int, double>> firstX;
+  for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+    if (p.kind == MemoryUi::Plot::Kind::XY) firstX.emplace_back(p.style.color, p.x.front());
+  }
+  EXPECT_EQ(firstX, (std::vector<std::pair<int, double>>{{kGroupDefaultColors[0], 0.0},
+                                                         {kGroupDefaultColors[1], 12.0}}));
+
+  // Eight slots, then a box and nothing replaced.
+  for (int k = 2; k < kGroupSlots; ++k)
+    ui.fire(Ctl::ArchiveCompare, Event::Commit);
+  EXPECT_EQ(slotsLoaded(), kGroupSlots);
+  EXPECT_EQ(boxes(), 0);
+  ui.fire(Ctl::ArchiveCompare, Event::Commit);
+  ASSERT_EQ(boxes(), 1);
+  EXPECT_NE(ui.popups().back().text.find("eight slots"), std::string::npos);
+  EXPECT_EQ(ui.label(Ctl::GroupFileA), "A  LAB-7  2026-03-01 - 2026-03-01");
 }
 
 }  // namespace

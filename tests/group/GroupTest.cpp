@@ -19,6 +19,7 @@
 #include "core/group/GroupState.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
+#include "model/views/CursorReadout.h"
 #include "support/AppFixture.h"
 
 namespace quilm {
@@ -54,6 +55,8 @@ class Group : public testing::AppFixture {
     for (int range : {100, 250, 500, 1000, 2000, 4000, 8000, 16000})
       ui.insertListItem(Ctl::GroupRange, -1, std::to_string(range), range);
     ui.setListValue(Ctl::GroupRange, 1000);
+    ui.insertListItem(Ctl::GroupAlign, -1, "position", 0);
+    ui.insertListItem(Ctl::GroupAlign, -1, "time", 1);
     getDefaultMSetting(app);
     installCallbacks(app);
   }
@@ -62,19 +65,20 @@ class Group : public testing::AppFixture {
     fs::remove_all(dir_, ignored);
   }
 
-  // A file of `count` records of model `index`, one a minute from kStart; the first
-  // temperature reads 20 + i/10, the second 10 + i/10, the humidity 50.
-  std::string file(const std::string& name, int index, int count, char unit = 'C') {
+  // A file of `count` records of model `index`, one every `rate` seconds from `start`; the
+  // first temperature reads 20 + i/10, the second 10 + i/10, the humidity 50.
+  std::string file(const std::string& name, int index, int count, char unit = 'C',
+                   std::uint32_t start = kStart, std::uint32_t rate = kRate) {
     std::vector<datafile::DataFileRecord> records;
     for (int i = 0; i < count; ++i) {
       datafile::DataFileRecord r;
-      r.rtc = kStart + static_cast<std::uint32_t>(i) * kRate;
+      r.rtc = start + static_cast<std::uint32_t>(i) * rate;
       r.values = {20.0 + i / 10.0, 10.0 + i / 10.0, 50.0};
       records.push_back(r);
     }
     const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary)
-        << datafile::writeDataFile({index, "G", 60, count, unit}, records, 0, "05-17-2024");
+    std::ofstream(path, std::ios::binary) << datafile::writeDataFile(
+        {index, "G", static_cast<std::int32_t>(rate), count, unit}, records, 0, "05-17-2024");
     return path;
   }
 
@@ -106,9 +110,33 @@ class Group : public testing::AppFixture {
     return out;
   }
 
-  static std::string when(int i) {
-    const DateTimeText dt = cRtc2Rtc(kStart + static_cast<std::uint32_t>(i) * kRate, 0);
+  static std::string when(int i) { return whenAt(kStart + static_cast<std::uint32_t>(i) * kRate); }
+  static std::string whenAt(std::uint32_t counter) {
+    const DateTimeText dt = cRtc2Rtc(counter, 0);
     return dt.date + " " + dt.time;
+  }
+
+  // One line of the chart: its points' x (by position 0, 1, 2 …) and how many.
+  struct Drawn {
+    double firstX = 0.0;
+    std::size_t points = 0;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::vector<Drawn> drawn(int color) const {
+    std::vector<Drawn> out;
+    for (const auto& p : ui.control(Ctl::GroupChart).plots) {
+      if (p.style.color != color || p.kind == MemoryUi::Plot::Kind::Text) continue;
+      out.push_back({p.x.empty() ? 0.0 : p.x.front(), p.y.size()});
+    }
+    return out;
+  }
+  void alignByTime(bool byTime) {
+    ui.setListValue(Ctl::GroupAlign, byTime ? 1 : 0);
+    ui.fire(Ctl::GroupAlign, Event::Commit);
+  }
+  void cursorAt(double x) {
+    ui.setCursorX(Ctl::GroupChart, 1, x);
+    ui.fire(Ctl::GroupChart, Event::Commit);
   }
 
   int colorOf(int slot) const { return kGroupDefaultColors[static_cast<std::size_t>(slot)]; }
@@ -393,6 +421,119 @@ TEST_F(Group, OffsetAndRangeFieldsAreHighlightedWhileTheyHaveTheFocus) {
     EXPECT_EQ(ui.control(Ctl::GroupRange).highlighted, s.rangeLit);
     EXPECT_EQ(ui.textColor(Ctl::GroupOffset), 0x000000) << "the text stays readable";
   }
+}
+
+// Loggers that started at other times and record at other intervals: by position their
+// first records share x = 0; by time each record stands where its clock time falls, in
+// steps of the shortest interval from the earliest record.
+TEST_F(Group, AlignedByTimeEachRecordStandsAtItsClockTime) {
+  app.tx.wGroupAxisRecord = "Record";
+  app.tx.wGroupAxisTime = "Clock";
+  // A: a record a minute for 100 minutes; B: every ten minutes from half an hour later.
+  load(0, file("minutes.txt", kOneTemp, 100));
+  load(1, file("later.txt", kOneTemp, 10, 'C', kStart + 1800, 600));
+  EXPECT_FALSE(app.group.alignByTime) << "record position is the default";
+  struct Case {
+    bool byTime;
+    int offset, range;
+    std::vector<Drawn> a, b;
+  } const cases[] = {
+      {false, 0, 100, {{0, 100}}, {{0, 10}}},
+      {false, 5, 100, {{0, 95}}, {{0, 5}}},
+      {true, 0, 100, {{0, 100}}, {{30, 7}}},  // B from minute 30, every tenth step
+      {true, 45, 100, {{0, 55}}, {{5, 8}}},   // B's minute 50 is the window's fifth step
+      {true, 0, 1000, {{0, 100}}, {{30, 10}}},
+      {true, 100, 100, {}, {{0, 3}}},  // A has ended; B goes on to minute 120
+  };
+  const auto& chart = ui.control(Ctl::GroupChart);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.byTime ? "time " : "position ") + std::to_string(c.offset) + "+" +
+                 std::to_string(c.range));
+    alignByTime(c.byTime);
+    setWindow(c.offset, c.range);
+    EXPECT_EQ(drawn(colorOf(0)), c.a);
+    EXPECT_EQ(drawn(colorOf(1)), c.b);
+    for (const auto& p : chart.plots) {
+      if (p.kind != MemoryUi::Plot::Kind::Text) {
+        EXPECT_EQ(p.kind, c.byTime ? MemoryUi::Plot::Kind::XY : MemoryUi::Plot::Kind::Y);
+      }
+    }
+    // The x axis counts records, or shows the clock from the window's first step.
+    EXPECT_EQ(chart.xShowsLabels, c.byTime);
+    EXPECT_EQ(chart.bottom.name, c.byTime ? "Clock" : "Record");
+    if (c.byTime) {
+      ASSERT_FALSE(chart.xLabels.empty());
+      EXPECT_EQ(chart.xLabels.front().first, 0.0);
+      const DateTimeText first = cRtc2Rtc(kStart + static_cast<std::uint32_t>(c.offset) * 60, 0);
+      EXPECT_EQ(chart.xLabels.front().second, first.date + "\n" + first.time);
+    } else {
+      EXPECT_DOUBLE_EQ(chart.xOffset, c.offset + 1.0);
+    }
+  }
+}
+
+TEST_F(Group, ReadOutsFollowTheAlignment) {
+  load(0, file("minutes.txt", kOneTemp, 100));
+  load(1, file("later.txt", kOneTemp, 10, 'C', kStart + 1800, 600));
+  const std::string dashes(kGroupPastEnd);
+  const auto b = [](int j) {
+    const DateTimeText dt = cRtc2Rtc(kStart + 1800 + static_cast<std::uint32_t>(j) * 600, 0);
+    return "B:" + dt.date + " " + dt.time + BuildValStr(20.0 + j / 10.0, "C");
+  };
+  const auto a = [](int i) { return "A:" + when(i) + BuildValStr(20.0 + i / 10.0, "C"); };
+  struct Case {
+    bool byTime;
+    double cursor;
+    std::string a, b;
+  } const cases[] = {
+      // By position the cursor picks the same record number in each slot.
+      {false, 5.0, a(5), b(5)},
+      {false, 35.0, a(35), dashes},
+      // By time, each slot reads the record that holds at the cursor's time.
+      {true, 10.0, a(10), dashes},  // B has not started
+      {true, 30.0, a(30), b(0)},
+      {true, 39.0, a(39), b(0)},  // B's first record holds for its ten minutes
+      {true, 40.0, a(40), b(1)},
+      {true, 125.0, dashes, b(9)},  // A has ended
+      {true, 130.0, dashes, dashes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.byTime ? "time " : "position ") + std::to_string(c.cursor));
+    alignByTime(c.byTime);
+    setWindow(0, 1000);
+    cursorAt(c.cursor);
+    EXPECT_EQ(ui.text(Ctl::GroupReadoutA), c.a);
+    EXPECT_EQ(ui.text(Ctl::GroupReadoutB), c.b);
+  }
+}
+
+// The axis by time starts at the earliest record of any slot: a slot that starts earlier
+// moves the others, and emptying it moves them back.
+TEST_F(Group, ASlotThatMovesTheClockAxisRedrawsTheOthers) {
+  alignByTime(true);
+  setWindow(0, 1000);
+  load(1, file("later.txt", kOneTemp, 10, 'C', kStart + 1800, 600));
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{0, 10}}));
+  load(0, file("minutes.txt", kOneTemp, 100));
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{30, 10}}));
+  emptyGroupSlot(app, 0);
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{0, 10}})) << "B alone, in its own steps";
+  EXPECT_EQ(app.group.timeAxis.step, 600);
+}
+
+// Loggers far apart in time: the first-record field reaches the later one by time, and
+// goes back to one memory's records by position.
+TEST_F(Group, TheFirstRecordFieldReachesEveryStepByTime) {
+  load(0, file("early.txt", kOneTemp, 10));
+  load(1, file("late.txt", kOneTemp, 10, 'C', kStart + 30000 * kRate, kRate));
+  alignByTime(true);
+  EXPECT_EQ(ui.control(Ctl::GroupOffset).maximum, 30010.0);
+  setWindow(29995, 100);
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{5, 10}}));
+  EXPECT_TRUE(drawn(colorOf(0)).empty());
+  alignByTime(false);
+  EXPECT_EQ(ui.control(Ctl::GroupOffset).maximum, 16000.0);
+  EXPECT_EQ(drawn(colorOf(1)), (std::vector<Drawn>{{0, 10}}));
 }
 
 }  // namespace

@@ -353,9 +353,11 @@ TEST(QtScreenshots, ArchiveWindowInEachLanguage) {
     fillArchive(*archive);
     app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
     app.win.idArchive = ui->loadPanel(PanelId::Archive);
+    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
     localInit(app);
     localized(app);
     localMainWindow(app);
+    getDefaultMSetting(app);
     cArchiveCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorArchive, Event::Commit});
     chooseArchiveLogger(app, 1);
     test::runFor(150);
@@ -367,6 +369,22 @@ TEST(QtScreenshots, ArchiveWindowInEachLanguage) {
       const QString file = out + "/" + QString::fromUtf8(panelName(p).data()) + ".png";
       EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
     }
+    // Both loggers' whole histories compared in the group window, lined up by time.
+    for (const int logger : {0, 1}) {
+      chooseArchiveLogger(app, logger);
+      EXPECT_TRUE(compareArchiveSpan(app));
+    }
+    ui->setListValue(Ctl::GroupRange, 8000);
+    updateMTempChart(app, 1);
+    ui->setCursorX(Ctl::GroupChart, 1, 3000);
+    updateMCursorLocation(app);
+    test::runFor(150);
+    QWidget* group = qtPanelWidget(*ui, PanelId::Monitors);
+    ASSERT_NE(group, nullptr);
+    const QString file =
+        out + "/" + QString::fromUtf8(panelName(PanelId::Monitors).data()) + "-aligned-by-time.png";
+    EXPECT_TRUE(group->grab().save(file)) << file.toStdString();
+    ui->hidePanel(app.win.idMonitors);
   }
 }
 

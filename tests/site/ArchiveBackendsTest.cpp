@@ -97,7 +97,7 @@ class ArchiveBackends : public ::testing::TestWithParam<Backend> {
              "DELETE FROM loggers WHERE download_count = 0",
              "ALTER TABLE loggers DROP COLUMN chain_length",
              "ALTER TABLE loggers DROP COLUMN chain_sha256",
-             "UPDATE quilm_schema SET version = 3",
+             "UPDATE quilm_schema SET version = 4",
          }) {
       editByHand(QString::fromLatin1(statement));
     }
@@ -170,18 +170,31 @@ TEST_P(ArchiveBackends, HistoriesKeepEachRecordOnceAndEveryConflict) {
   EXPECT_TRUE(archive->lastError().empty()) << archive->lastError();
 }
 
+// The list's count of gaps is kept as downloads arrive; it must say what the records do.
 TEST_P(ArchiveBackends, GapsAreWhatNoDownloadBrought) {
   auto archive = open();
   ASSERT_TRUE(archive);
   DownloadToKeep cut = download("G", 0, 60, {1, 2});
   cut.complete = false;
   cut.expectedRecords = 5;  // the logger held five, two arrived
-  ASSERT_EQ(archive->keep(cut).status, KeepOutcome::Status::Kept);
-  const std::int64_t logger = archive->loggers().front().key;
-  EXPECT_EQ(archive->gaps(logger), (std::vector<archive::Gap>{{120, 240, 3}}));
-  // Read again whole: the gap is filled.
-  ASSERT_EQ(archive->keep(download("G", 0, 60, {1, 2, 3, 4, 5})).status, KeepOutcome::Status::Kept);
-  EXPECT_TRUE(archive->gaps(logger).empty());
+  const struct {
+    const char* what;
+    DownloadToKeep download;
+    std::vector<archive::Gap> gaps;
+  } steps[] = {
+      {"an interrupted download", cut, {{120, 240, 3}}},
+      {"one record in the middle splits the gap",
+       download("G", 180, 60, {4}),
+       {{120, 120, 1}, {240, 240, 1}}},
+      {"read again whole: the gaps are filled", download("G", 0, 60, {1, 2, 3, 4, 5}), {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(archive->keep(step.download).status, KeepOutcome::Status::Kept);
+    const LoggerSummary logger = archive->loggers().front();
+    EXPECT_EQ(archive->gaps(logger.key), step.gaps);
+    EXPECT_EQ(logger.gaps, static_cast<std::int64_t>(step.gaps.size()));
+  }
 }
 
 TEST_P(ArchiveBackends, TheSameFileOrDownloadKeptTwiceChangesNothing) {
@@ -271,10 +284,13 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
   {
     auto archive = open();
     ASSERT_TRUE(archive);
-    ASSERT_EQ(archive->keep(download("U", 0, 60, {1, 2})).status, KeepOutcome::Status::Kept);
+    DownloadToKeep cut = download("U", 0, 60, {1, 2});
+    cut.expectedRecords = 4;  // a gap at the end
+    ASSERT_EQ(archive->keep(cut).status, KeepOutcome::Status::Kept);
   }
   // Back to version 1, as an archive of the first release is.
   backBeforeTheChain();
+  editByHand(QStringLiteral("ALTER TABLE loggers DROP COLUMN gap_count"));
   editByHand(QStringLiteral("DROP TABLE audit"));
   editByHand(QStringLiteral("DROP TABLE waiting"));
   editByHand(QStringLiteral("DROP INDEX downloads_by_origin"));
@@ -284,6 +300,7 @@ TEST_P(ArchiveBackends, AnOlderArchiveIsBroughtUpToDateAndANewerOneRefused) {
     auto archive = open();
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->loggers().front().records, 2);
+    EXPECT_EQ(archive->loggers().front().gaps, 1) << "counted over the history kept before";
     EXPECT_EQ(archive->keepOnce(download("U", 120, 60, {3}), "k", {}).status,
               KeepOutcome::Status::Kept);
     EXPECT_EQ(archive->waitingCount(), 0);

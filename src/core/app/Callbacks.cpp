@@ -62,6 +62,7 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::GroupChart, PanelId::Monitors, mMChartCallBack},
     {Ctl::GroupOffset, PanelId::Monitors, sMChartOffsetCallBack},
     {Ctl::GroupRange, PanelId::Monitors, sMChartGainCallBack},
+    {Ctl::GroupAlign, PanelId::Monitors, sGroupAlignCallBack},
     {Ctl::GroupFileA, PanelId::Monitors, cFileCallBack},
     {Ctl::GroupFileB, PanelId::Monitors, cFileCallBack},
     {Ctl::GroupFileC, PanelId::Monitors, cFileCallBack},
@@ -140,6 +141,7 @@ constexpr auto kRoutes = std::to_array<Route>({
     {Ctl::ArchiveOpen, PanelId::Archive, cArchiveOpenCallBack},
     {Ctl::ArchiveExport, PanelId::Archive, cArchiveExportCallBack},
     {Ctl::ArchiveAuditExport, PanelId::Archive, cArchiveAuditExportCallBack},
+    {Ctl::ArchiveCompare, PanelId::Archive, cArchiveCompareCallBack},
     {Ctl::ArchiveExit, PanelId::Archive, cArchiveExitCallBack},
 });
 

@@ -78,6 +78,7 @@ struct LoggerSummary {
   std::optional<std::uint32_t> last;
   std::int64_t downloads = 0;
   std::int64_t conflicts = 0;
+  std::int64_t gaps = 0;  // runs of records that should be there and are not
 };
 
 struct ArchivedConflict {

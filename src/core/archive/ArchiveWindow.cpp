@@ -16,6 +16,7 @@
 #include "core/archive/SiteNotes.h"
 #include "core/files/DataFiles.h"
 #include "core/files/ReplaceQuestion.h"
+#include "core/group/Group.h"
 #include "core/local/Local.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/TimeBounds.h"
@@ -151,8 +152,7 @@ void fillLoggerTable(App& app) {
   column([](std::size_t, const LoggerSummary& l) { return timeOrDash(l.first); });
   column([](std::size_t, const LoggerSummary& l) { return timeOrDash(l.last); });
   column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.downloads); });
-  column(
-      [&view](std::size_t r, const LoggerSummary&) { return std::to_string(view.gapCounts[r]); });
+  column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.gaps); });
   column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.conflicts); });
   const std::vector<std::string_view> texts(cells.begin(), cells.end());
   app.ui.setCellBlock(Ctl::ArchiveLoggers, {0, kLoggerColumns, rows, texts, {}});
@@ -210,11 +210,8 @@ void updateArchiveWindow(App& app) {
   Ui& ui = app.ui;
   const std::int64_t chosenKey = chosenLogger(app) ? chosenLogger(app)->key : 0;
   view.loggers.clear();
-  view.gapCounts.clear();
   if (Archive* archive = app.archive.store; archive != nullptr) {
     view.loggers = archive->loggers();
-    for (const LoggerSummary& l : view.loggers)
-      view.gapCounts.push_back(static_cast<std::int64_t>(archive->gaps(l.key).size()));
     if (!archive->lastError().empty()) setStatus(app, archive->lastError());
   } else {
     setStatus(app,
@@ -228,8 +225,8 @@ void updateArchiveWindow(App& app) {
     if (view.loggers[k].key == chosenKey) position = static_cast<int>(k);
   }
   const bool any = !view.loggers.empty();
-  for (const Ctl ctl :
-       {Ctl::ArchiveLogger, Ctl::ArchiveFrom, Ctl::ArchiveTo, Ctl::ArchiveOpen, Ctl::ArchiveExport})
+  for (const Ctl ctl : {Ctl::ArchiveLogger, Ctl::ArchiveFrom, Ctl::ArchiveTo, Ctl::ArchiveOpen,
+                        Ctl::ArchiveExport, Ctl::ArchiveCompare})
     ui.setDimmed(ctl, !any);
   chooseArchiveLogger(app, position);
 }
@@ -332,6 +329,64 @@ bool openArchiveSpan(App& app) {
     setStatus(app, pointsText(app, where, shown));
   }
   return true;
+}
+
+bool compareArchiveSpan(App& app) {
+  Archive* archive = archiveOrSay(app);
+  const LoggerSummary* chosen = chosenLogger(app);
+  if (archive == nullptr || chosen == nullptr) return false;
+  const LoggerSummary logger = *chosen;
+  Ui& ui = app.ui;
+  const Texts& tx = app.tx;
+  const auto span = typedSpan(app);
+  if (!span) {
+    ui.messagePopup(title(app), orDefault(tx.wArchiveBadTime,
+                                          "Type the time as YYYY-MM-DD or YYYY-MM-DD hh:mm."));
+    return false;
+  }
+  const int slot = firstEmptyGroupSlot(app.group);
+  if (slot < 0) {
+    ui.messagePopup(title(app), orDefault(tx.wArchiveGroupFull,
+                                          "The group window's eight slots are in use: empty "
+                                          "one there first (right-click its button)."));
+    return false;
+  }
+  const auto [from, to] = *span;
+  const std::int64_t total = archive->countRecords(logger.key, from, to);
+  if (failedQuery(app, *archive)) return false;
+  if (total == 0) {
+    ui.messagePopup(title(app), orDefault(tx.wArchiveEmptySpan,
+                                          "The archive holds no record of this logger in that "
+                                          "span."));
+    return false;
+  }
+  const std::vector<archive::KeptRecord> records = archive->records(
+      logger.key, from, to, static_cast<std::size_t>(recordCapacity(logger.index)));
+  if (failedQuery(app, *archive)) return false;
+
+  showGroupWindow(app);
+  setGroupAlignByTime(app, true);
+  const std::string id = logger.id.empty() ? "-" : logger.id;
+  showGroupRecords(
+      app, slot, spanAsRead(logger, records), "",
+      id + "  " + archiveTimeText(from).substr(0, 10) + " - " + archiveTimeText(to).substr(0, 10));
+  std::string where = orDefault(tx.wArchiveSpanOpened, "From the archive:") + " " + id + ", " +
+                      archiveTimeText(from) + " - " + archiveTimeText(to);
+  const auto shown = static_cast<std::int64_t>(records.size());
+  where = pointsText(app, where, shown);
+  if (total > shown) {
+    where += " " + std::to_string(total - shown) + " " +
+             orDefault(tx.wArchiveLeftOut,
+                       "records of the span were left out: the memory holds the first") +
+             " " + std::to_string(shown) + ".";
+  }
+  ui.setText(Ctl::GroupStatus, where);
+  return true;
+}
+
+int cArchiveCompareCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit) compareArchiveSpan(app);
+  return 0;
 }
 
 int cArchiveCallBack(App& app, const UiEvent& event) {

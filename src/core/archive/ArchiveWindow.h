@@ -23,6 +23,7 @@ int mArchiveTimelineCallBack(App& app, const UiEvent& event);
 int sArchiveSpanCallBack(App& app, const UiEvent& event);
 int cArchiveOpenCallBack(App& app, const UiEvent& event);
 int cArchiveExportCallBack(App& app, const UiEvent& event);
+int cArchiveCompareCallBack(App& app, const UiEvent& event);
 int cArchiveExitCallBack(App& app, const UiEvent& event);
 
 // Reads the loggers again and shows them; the logger chosen stays chosen.
@@ -36,5 +37,9 @@ void importArchiveFiles(App& app, std::span<const std::string> paths);
 // False, with a box saying why, when there is nothing to open (or the user kept the
 // records there were).
 bool openArchiveSpan(App& app);
+// Shows the span of the chosen logger typed in the span fields in the group window's first
+// free slot, the slots aligned by clock time. False, with a box saying why, when there is
+// nothing to show or no free slot.
+bool compareArchiveSpan(App& app);
 
 }  // namespace quilm

@@ -12,7 +12,6 @@ namespace quilm {
 
 struct ArchiveWindowState {
   std::vector<LoggerSummary> loggers;    // as the window lists them
-  std::vector<std::int64_t> gapCounts;   // by logger, the runs of missing records
   int chosen = -1;                       // the logger the timeline shows, by list position
   std::vector<archive::Gap> chosenGaps;  // its gaps
   std::vector<AuditEntry> chosenAudit;   // its audit trail, oldest first

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/app/App.h"
 #include "core/app/ui/Ui.h"
@@ -15,12 +16,15 @@
 #include "model/files/RecordingFile.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"
+#include "model/views/TimeAxis.h"
 
 namespace quilm {
 
 namespace {
 
 constexpr Ctl kChart = Ctl::GroupChart;
+// Clock times along the x axis when the slots are aligned by time.
+constexpr int kTimeLabels = 6;
 
 char letterOf(int slot) {
   return static_cast<char>('A' + slot);
@@ -42,6 +46,20 @@ GroupSlot& slotAt(App& app, int slot) {
 
 void setStatus(App& app, std::string_view text) {
   app.ui.setText(Ctl::GroupStatus, text);
+}
+
+std::span<const std::uint32_t> slotTimes(const GroupSlot& s) {
+  if (s.groupLength() < 1) return {};
+  return std::span<const std::uint32_t>(s.rec->store.rtcPtr)
+      .first(static_cast<std::size_t>(s.groupLength()));
+}
+
+TimeAxis slotsTimeAxis(const GroupState& g) {
+  std::vector<TimedSeries> series;
+  for (const GroupSlot& s : g.groupSlots) {
+    if (s.groupLength() > 0) series.push_back({slotTimes(s), s.rec->interval});
+  }
+  return timeAxisOf(series);
 }
 
 bool isFahrenheit(char unit) {
@@ -141,17 +159,27 @@ void getDefaultMSetting(App& app) {
   showAxes(app);
 }
 
+namespace {
+
+// The positions the window can start at: by time, the slots may lie further apart than
+// one memory holds.
+int windowPositions(const GroupState& g) {
+  return g.alignByTime
+             ? static_cast<int>(std::clamp<std::int64_t>(g.timeAxis.steps, kStoreRecords, INT_MAX))
+             : kStoreRecords;
+}
+
+}  // namespace
+
 void getGroupWindow(App& app) {
   GroupState& g = app.group;
   // The field shows the first record from 1; the window's offset counts from 0.
+  const int positions = windowPositions(g);
   const double offset = app.ui.number(Ctl::GroupOffset) - 1.0;
-  g.vChartOffset = std::isfinite(offset)
-                       ? static_cast<int>(std::clamp(offset, 0.0, double{kStoreRecords - 1}))
-                       : 0;
+  g.vChartOffset =
+      std::isfinite(offset) ? static_cast<int>(std::clamp(offset, 0.0, double(positions - 1))) : 0;
   g.vChartGain = std::clamp(app.ui.listValue(Ctl::GroupRange), 0, kStoreRecords);
-  if (g.vChartOffset + g.vChartGain > kStoreRecords - 1) {
-    g.vChartGain = kStoreRecords - g.vChartOffset;
-  }
+  if (g.vChartOffset + g.vChartGain > positions - 1) g.vChartGain = positions - g.vChartOffset;
 }
 
 int maxPoint(const GroupState& group, int length) {
@@ -164,14 +192,31 @@ void updateMChannelChart(App& app, int channel, int slot) {
   const auto k = static_cast<std::size_t>(channel);
   s.lineHandles[k] = 0;
   s.nameHandles[k] = 0;
-  if (!s.loaded || !s.rec || maxPoint(app.group, s.groupLength()) < 1) return;
+  if (!s.loaded || !s.rec) return;
+  if (!app.group.alignByTime && maxPoint(app.group, s.groupLength()) < 1) return;
+  const GroupState& g = app.group;
+  // By position the window is records offset … offset + range of every slot; by time, each
+  // slot's records whose time lies in the window's steps, drawn where their time falls.
+  int offset = g.vChartOffset;
+  int range = g.vChartGain;
+  if (g.alignByTime) {
+    const RecordRun run = recordsInWindow(g.timeAxis, slotTimes(s), g.vChartOffset, g.vChartGain);
+    offset = static_cast<int>(run.first);
+    range = run.count;
+  }
   auto& values = app.chart.tmpValArray;
-  const SeriesWindow window = chartSeries(s.rec->store, channel, app.group.vChartOffset,
-                                          app.group.vChartGain, values, app.chart.chartFlag);
+  const SeriesWindow window =
+      chartSeries(s.rec->store, channel, offset, range, values, app.chart.chartFlag);
   if (window.count < 1) return;
   const Axis axis = channel == kChannelRh ? Axis::Right : Axis::Left;
   const std::span<double> line(values.data() + window.first,
                                static_cast<std::size_t>(window.count));
+  std::vector<double> x;
+  if (g.alignByTime) {
+    x.reserve(line.size());
+    for (std::size_t k = 0; k < line.size(); ++k)
+      x.push_back(g.timeAxis.xOf(s.rec->store.rtcPtr[window.first + k]) - g.vChartOffset);
+  }
   const std::string name =
       std::string(1, letterOf(slot)) + ":" + channelName(app, s.rec->index, channel);
   PlotStyle style{s.groupColors, Marker::None,      true, axis, channelDash(channel),
@@ -184,9 +229,10 @@ void updateMChannelChart(App& app, int channel, int slot) {
     style.legend += " (" + orDefault(app.tx.wGroupConvertedFrom, "converted from") + " " +
                     app.tx.wDegree[fahrenheit ? 0 : 1] + ")";
   }
-  s.lineHandles[k] = app.ui.plotY(kChart, line, style);
-  s.nameHandles[k] =
-      app.ui.plotText(kChart, 0.0, static_cast<float>(line.front()), name, s.groupColors, axis);
+  s.lineHandles[k] =
+      x.empty() ? app.ui.plotY(kChart, line, style) : app.ui.plotXY(kChart, x, line, style);
+  s.nameHandles[k] = app.ui.plotText(kChart, x.empty() ? 0.0 : x.front(),
+                                     static_cast<float>(line.front()), name, s.groupColors, axis);
 }
 
 namespace {
@@ -210,16 +256,46 @@ void drawSlot(App& app, int slot) {
   }
 }
 
+// By position the x axis counts records from the offset; by time it shows the clock.
+void showXAxis(App& app) {
+  const GroupState& g = app.group;
+  Ui& ui = app.ui;
+  ui.setXOffset(kChart, g.vChartOffset + 1.0);
+  ui.clearXLabels(kChart);
+  ui.setAxisName(kChart, Axis::Bottom,
+                 g.alignByTime ? orDefault(app.tx.wGroupAxisTime, "Date/Time")
+                               : orDefault(app.tx.wGroupAxisRecord, "Record no."));
+  ui.setXShowsLabels(kChart, g.alignByTime);
+  if (!g.alignByTime || g.timeAxis.steps == 0) return;
+  const double width = std::max(1, g.vChartGain - 1);
+  for (int k = 0; k < kTimeLabels; ++k) {
+    const double x = width * k / (kTimeLabels - 1);
+    const double time = std::round(g.timeAxis.timeAt(x + g.vChartOffset));
+    if (time > UINT32_MAX) break;
+    const DateTimeText when = cRtc2Rtc(static_cast<std::uint32_t>(time), app.local.dateOrder);
+    ui.addXLabel(kChart, x, when.date + "\n" + when.time);
+  }
+}
+
 }  // namespace
 
 void updateMTempChart(App& app, int all) {
+  GroupState& g = app.group;
+  const TimeAxis before = g.timeAxis;
+  g.timeAxis = slotsTimeAxis(g);
+  if (const int positions = windowPositions(g); positions != g.offsetPositions) {
+    g.offsetPositions = positions;
+    app.ui.setRange(Ctl::GroupOffset, 1.0, positions);
+  }
   getGroupWindow(app);
-  Ui& ui = app.ui;
-  ui.setXOffset(kChart, app.group.vChartOffset + 1.0);
+  showXAxis(app);
   showAxes(app);
-  const int changed = app.group.logNo - 'A';
+  // A slot that moves the axis (an earlier start, a shorter interval) moves every slot.
+  const bool moved =
+      g.alignByTime && (before.base != g.timeAxis.base || before.step != g.timeAxis.step);
+  const int changed = g.logNo - 'A';
   for (int slot = 0; slot < kGroupSlots; ++slot) {
-    if (all != 0 || slot == changed) drawSlot(app, slot);
+    if (all != 0 || moved || slot == changed) drawSlot(app, slot);
   }
   updateMCursorLocation(app);
 }
@@ -228,15 +304,20 @@ void updateMCursorLocation(App& app) {
   Ui& ui = app.ui;
   GroupState& g = app.group;
   ui.setCursorSnap(kChart, true);
-  const double at = std::trunc(ui.cursorX(kChart, 1) + 0.001) + g.vChartOffset;
+  const double x = ui.cursorX(kChart, 1) + g.vChartOffset;
+  const double at = std::trunc(x + 0.001);
   g.vCursorX = std::isfinite(at) && at >= 0.0 && at < INT_MAX ? static_cast<int>(at) : -1;
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     const GroupSlot& s = g.groupSlots[static_cast<std::size_t>(slot)];
     if (!s.plotted(kChannelTemp)) continue;
-    if (g.vCursorX < 0 || g.vCursorX >= s.groupLength()) {
+    // By time, each slot reads the record that holds at the cursor's clock time.
+    const int record = g.alignByTime
+                           ? recordAtTime(slotTimes(s), s.rec->interval, g.timeAxis.timeAt(x))
+                           : g.vCursorX;
+    if (record < 0 || record >= s.groupLength()) {
       ui.setText(groupReadout(slot), kGroupPastEnd);
     } else {
-      ui.setText(groupReadout(slot), readoutOf(app, slot, g.vCursorX));
+      ui.setText(groupReadout(slot), readoutOf(app, slot, record));
     }
   }
 }
@@ -258,24 +339,45 @@ bool loadGroupFile(App& app, int slot, const std::string& path) {
     return false;
   }
 
-  if (!s.rec) s.rec = std::make_unique<Recording>();
-  Recording& rec = *s.rec;
-  datafile::takeFileRecording(rec, read, path);
-  const RecordStore& store = rec.store;
-  s.loaded = true;
-  if (!anyLoaded(app.group, slot)) app.group.chartUnit = isFahrenheit(rec.unit) ? 'F' : 'C';
-  if (hasChannel(rec.index, kChannelRh)) app.group.fRhLogger = true;
-  app.group.logNo = letterOf(slot);
-  ui.setLabel(groupFileButton(slot),
-              std::string(1, letterOf(slot)) + "  " + FileNamePrintOut(path));
-  const std::string word = app.tx.wRetrieveFile + " " + letterOf(slot);
-  setStatus(app, pointsText(app, word, store.loggedLength));
-
-  updateMTempChart(app, 0);
+  showGroupRecords(app, slot, read, path, FileNamePrintOut(path));
   std::string done = app.tx.msg[4] + " " + letterOf(slot) + " ";
   if (const std::string notes = readingNotes(app, read); !notes.empty()) done += notes;
   setStatus(app, done);
   return true;
+}
+
+void showGroupRecords(App& app, int slot, const datafile::DataFileRead& read,
+                      const std::string& path, std::string_view name) {
+  if (!isSlot(slot)) return;
+  GroupSlot& s = slotAt(app, slot);
+  if (!s.rec) s.rec = std::make_unique<Recording>();
+  Recording& rec = *s.rec;
+  datafile::takeFileRecording(rec, read, path);
+  s.loaded = true;
+  if (!anyLoaded(app.group, slot)) app.group.chartUnit = isFahrenheit(rec.unit) ? 'F' : 'C';
+  if (hasChannel(rec.index, kChannelRh)) app.group.fRhLogger = true;
+  app.group.logNo = letterOf(slot);
+  app.ui.setLabel(groupFileButton(slot), std::string(1, letterOf(slot)) + "  " + std::string(name));
+  const std::string word = app.tx.wRetrieveFile + " " + letterOf(slot);
+  setStatus(app, pointsText(app, word, rec.store.loggedLength));
+  updateMTempChart(app, 0);
+}
+
+int firstEmptyGroupSlot(const GroupState& group) {
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    if (!group.groupSlots[static_cast<std::size_t>(slot)].loaded) return slot;
+  }
+  return -1;
+}
+
+void setGroupAlignByTime(App& app, bool byTime) {
+  GroupState& g = app.group;
+  app.ui.setListValue(Ctl::GroupAlign, byTime ? 1 : 0);
+  if (g.alignByTime == byTime) return;
+  g.alignByTime = byTime;
+  // Records and steps are different counts: the window starts again at the beginning.
+  app.ui.setNumber(Ctl::GroupOffset, 1.0);
+  updateMTempChart(app, 1);
 }
 
 void emptyGroupSlot(App& app, int slot) {
@@ -287,17 +389,25 @@ void emptyGroupSlot(App& app, int slot) {
   app.ui.setText(groupReadout(slot), "");
   deleteSlotPlots(app, s);
   if (!anyLoaded(app.group, -1)) app.group.chartUnit = 0;
+  // The axis may have depended on this slot.
+  if (app.group.alignByTime) updateMTempChart(app, 1);
 }
 
 int cGroupCallBack(App& app, const UiEvent& event) {
-  if (event.event != Event::Commit) return 0;
+  if (event.event == Event::Commit) showGroupWindow(app);
+  return 0;
+}
+
+void showGroupWindow(App& app) {
   localGroupFilesWindow(app);
+  // The language's words refilled the alignment list.
+  app.ui.setListValue(Ctl::GroupAlign, app.group.alignByTime ? 1 : 0);
+  showXAxis(app);
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     if (!slotAt(app, slot).loaded) labelEmptySlot(app, slot);
   }
   showAxes(app);
   app.ui.showPanel(app.win.idMonitors);
-  return 0;
 }
 
 int pMonitorsCallBack(App& app, const UiEvent& event) {
@@ -387,6 +497,12 @@ int sMChartGainCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::GotFocus || event.event == Event::LostFocus) {
     app.ui.setFieldHighlight(Ctl::GroupRange, event.event == Event::GotFocus);
   }
+  return 0;
+}
+
+int sGroupAlignCallBack(App& app, const UiEvent& event) {
+  if (event.event == Event::Commit)
+    setGroupAlignByTime(app, app.ui.listValue(Ctl::GroupAlign) == 1);
   return 0;
 }
 

@@ -4,8 +4,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/group/GroupState.h"
+#include "model/files/DataFileFormat.h"
 
 namespace quilm {
 
@@ -20,6 +22,7 @@ int sColorCallBack(App& app, const UiEvent& event);
 int sMChartOffsetCallBack(App& app, const UiEvent& event);
 int sMChartGainCallBack(App& app, const UiEvent& event);
 int mMChartCallBack(App& app, const UiEvent& event);
+int sGroupAlignCallBack(App& app, const UiEvent& event);
 
 // Reads the group's display controls into vChartOffset (the first record field less one)
 // and vChartGain.
@@ -37,6 +40,17 @@ bool loadGroupFile(App& app, int slot, const std::string& path);
 // when loaded), else from the first slot, into the empty slots in order. A file that
 // cannot be read is reported and skipped; files left over are counted on the status line.
 void fillGroupSlots(App& app, std::span<const std::string> paths, int target);
+// Shows the window in the language's words.
+void showGroupWindow(App& app);
+// Shows `read` in `slot` (its button naming it `name`) and redraws; `path` is where the
+// records came from ("" when not from a file).
+void showGroupRecords(App& app, int slot, const datafile::DataFileRead& read,
+                      const std::string& path, std::string_view name);
+// The first slot that holds nothing, or -1.
+int firstEmptyGroupSlot(const GroupState& group);
+// Lines the slots up by the clock time of their records (else by record position, as at
+// the start) and redraws them all.
+void setGroupAlignByTime(App& app, bool byTime);
 // Empties a slot: its lines and its read-out go.
 void emptyGroupSlot(App& app, int slot);
 

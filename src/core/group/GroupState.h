@@ -7,7 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
+#include "model/views/TimeAxis.h"
 
 namespace quilm {
 
@@ -43,6 +45,11 @@ struct GroupState {
   // the empty chart, kept until the chart is empty again (0 then). Slots of the other unit
   // are converted, and their legend entries say so.
   char chartUnit = 0;
+  // Slots lined up by the clock time of their records instead of by record position: then
+  // the offset, range and cursor count steps of `timeAxis`, worked out at each redraw.
+  bool alignByTime = false;
+  TimeAxis timeAxis;
+  std::int32_t offsetPositions = kStoreRecords;  // the first-record field's highest value
 };
 
 }  // namespace quilm

@@ -184,6 +184,7 @@ const Rule kMessage[] = {
     {"DropFirstOnly", Apply::None, line(&Texts::wDropFirstOnly)},
     {"GroupDropNoSlot", Apply::None, line(&Texts::wGroupDropNoSlot)},
     {"GroupConvertedFrom", Apply::None, line(&Texts::wGroupConvertedFrom)},
+    {"ArchiveGroupFull", Apply::None, line(&Texts::wArchiveGroupFull)},
     {"DesktopNotSaved", Apply::None, line(&Texts::wDesktopNotSaved)},
     {"Archive", Apply::None, line(&Texts::wArchive)},
     {"ArchiveNotKept", Apply::None, line(&Texts::wArchiveNotKept)},
@@ -415,10 +416,15 @@ const Rule kGroupMain[] = {
     {"GraphSectionName", Apply::Label, {}, Ctl::GroupChart},
     {"TXTYAxisL", Apply::AxisName, {}, Ctl::GroupChart, Ctl::None, kAxisLeft},
     {"TXTYAxisR", Apply::AxisName, {}, Ctl::GroupChart, Ctl::None, kAxisRight},
-    {"SWXAxisL", Apply::AxisName, {}, Ctl::GroupChart, Ctl::None, kAxisBottom},
+    {"SWXAxisL", Apply::AxisName, word(&Texts::wGroupAxisRecord), Ctl::GroupChart, Ctl::None,
+     kAxisBottom},
+    {"SWXAxisR", Apply::None, word(&Texts::wGroupAxisTime)},
     {"DisplayControlSectionName", Apply::Text, {}, Ctl::GroupDisplaySection},
     {"SWOffset", Apply::Label, {}, Ctl::GroupOffset},
     {"SWRange", Apply::Label, {}, Ctl::GroupRange},
+    {"GroupAlign", Apply::ListLabel, {}, Ctl::GroupAlign},
+    {"GroupAlignRecord", Apply::ListEntry, {}, Ctl::GroupAlign, Ctl::None, 0},
+    {"GroupAlignTime", Apply::ListEntry, {}, Ctl::GroupAlign, Ctl::None, 1},
     {"TipGroupChart", Apply::ToolTip, {}, Ctl::GroupChart},
 };
 const SectionRules kGroupSections[] = {
@@ -456,6 +462,8 @@ const Rule kArchiveMain[] = {
     {"ArchiveAuditCol5", Apply::Column, {}, Ctl::ArchiveAudit, Ctl::None, 5},
     {"ArchiveAuditCol6", Apply::Column, {}, Ctl::ArchiveAudit, Ctl::None, 6},
     {"ArchiveAuditExport", Apply::Label, {}, Ctl::ArchiveAuditExport},
+    {"ArchiveCompare", Apply::Label, {}, Ctl::ArchiveCompare},
+    {"ArchiveTipCompare", Apply::ToolTip, {}, Ctl::ArchiveCompare},
     {{}, Apply::Label, button(&Texts::cmdExit), Ctl::ArchiveExit},
 };
 const SectionRules kArchiveSections[] = {{"MainWindow", kArchiveMain}};

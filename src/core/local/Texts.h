@@ -109,6 +109,8 @@ struct Texts {
   // The group chart's legend, after a slot's channel drawn in another temperature unit than
   // its file's: the file's unit follows.
   std::string wGroupConvertedFrom;
+  // The group chart's x axis when the slots are aligned by record position and by time.
+  std::string wGroupAxisRecord, wGroupAxisTime;
   // Box when the recent files and the window places cannot be written; the path follows.
   std::string wDesktopNotSaved;
   // The archive: the title of its boxes, a download it could not keep and where it went
@@ -135,6 +137,8 @@ struct Texts {
   // The audit table's words for a command sent and one the logger confirmed; the audit
   // export's file type and its result ("<n> <wArchiveAuditWritten> <path>").
   std::string wArchiveAuditSent, wArchiveAuditConfirmed, wArchiveAuditFile, wArchiveAuditWritten;
+  // Box when a span is to go to the group window and all its slots are in use.
+  std::string wArchiveGroupFull;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
   // buttons follow it. The data-file dialogs' file types, each ending in its pattern.
   std::string wLocale, wDataFiles, wAllFiles;

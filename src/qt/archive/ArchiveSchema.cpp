@@ -105,6 +105,13 @@ QStringList thirdVersion(SqlDialect dialect) {
   };
 }
 
+// Version 4: each logger's count of gaps, kept up to date as downloads are kept, so that
+// listing the loggers does not read their records. fillSchemaStep() counts them for the
+// histories already kept.
+QStringList fourthVersion() {
+  return {QStringLiteral("ALTER TABLE loggers ADD COLUMN gap_count BIGINT NOT NULL DEFAULT 0")};
+}
+
 // Version 5: the chain through each logger's downloads and audit entries (see
 // ArchiveChain.h), and the index that finds a logger's latest download. An audit entry now names
 // its logger's row, made for it when the logger was never downloaded, so that its chain follows the
@@ -139,6 +146,8 @@ QStringList schemaStep(int version, SqlDialect dialect) {
       return secondVersion();
     case 3:
       return thirdVersion(dialect);
+    case 4:
+      return fourthVersion();
     case kChainVersion:
       return fifthVersion();
     default:

@@ -25,6 +25,10 @@ inline constexpr int kChainVersion = 5;
 // (1 ≤ version ≤ kSchemaVersion).
 QStringList schemaStep(int version, SqlDialect dialect);
 
+// What a step needs beyond its statements: the rows it works out from those already
+// there, in the same transaction. False, with `error`, when that failed.
+bool fillSchemaStep(int version, QSqlDatabase& db, QSqlError& error);
+
 // What bringing an open database up to date found.
 struct SchemaUpgrade {
   enum class Result { Current, Foreign, Newer, Failed };

@@ -3,7 +3,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "qt/archive/ArchiveChain.h"
 #include "qt/archive/ArchiveSchema.h"
 
 namespace quilm::archive {
@@ -52,26 +51,26 @@ SchemaUpgrade upgradeSchema(QSqlDatabase& db, SqlDialect dialect) {
   out.result = SchemaUpgrade::Result::Current;
   if (version == kSchemaVersion) return out;
   if (!db.transaction()) return failed(db.lastError(), "cannot write it", version);
-  QStringList steps;
-  if (version == 0) steps << QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)");
+  const auto abandon = [&](const QSqlError& error) {
+    q.finish();
+    db.rollback();
+    return failed(error, "cannot bring it up to date", version);
+  };
+  if (version == 0 &&
+      !q.exec(QStringLiteral("CREATE TABLE quilm_schema (version INTEGER NOT NULL)"))) {
+    return abandon(q.lastError());
+  }
   for (int v = version + 1; v <= kSchemaVersion; ++v) {
-    steps << schemaStep(v, dialect);
-    // An empty statement stands for linking the rows kept before the chain: work in C++,
-    // done after that step's statements and before the next step's.
-    if (v == kChainVersion) steps << QString();
-  }
-  steps << (version == 0 ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
-                         : QStringLiteral("UPDATE quilm_schema SET version = %1"))
-               .arg(kSchemaVersion);
-  for (const QString& statement : steps) {
-    QSqlError error;
-    if (statement.isEmpty() ? !chainExistingRows(db, error) : !q.exec(statement)) {
-      if (!statement.isEmpty()) error = q.lastError();
-      q.finish();
-      db.rollback();
-      return failed(error, "cannot bring it up to date", version);
+    for (const QString& statement : schemaStep(v, dialect)) {
+      if (!q.exec(statement)) return abandon(q.lastError());
     }
+    q.finish();
+    if (QSqlError error; !fillSchemaStep(v, db, error)) return abandon(error);
   }
+  const QString stamp = version == 0
+                            ? QStringLiteral("INSERT INTO quilm_schema (version) VALUES (%1)")
+                            : QStringLiteral("UPDATE quilm_schema SET version = %1");
+  if (!q.exec(stamp.arg(kSchemaVersion))) return abandon(q.lastError());
   if (!db.commit()) {
     const QSqlError error = db.lastError();
     db.rollback();

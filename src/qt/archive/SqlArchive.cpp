@@ -8,9 +8,12 @@
 #include <QVariant>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/archive/Archive.h"
+#include "model/archive/GapCount.h"
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
@@ -181,21 +184,49 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   for (const datafile::DataFileRecord& r : d.records)
     incoming.push_back(archive::keptRecordOf(r, d.index));
   const std::vector<KeptRecord> distinct = distinctInTimeOrder(incoming);
+  std::vector<std::uint32_t> times;
+  times.reserve(distinct.size());
+  for (const KeptRecord& r : distinct)
+    times.push_back(r.time);
 
-  // What the history holds over the download's span.
-  std::vector<KeptRecord> history;
+  // The gaps can change only near the download's records and the times its session now
+  // expects: the history is read there too.
+  std::vector<archive::LoggerSession> sessions;
+  if (!readSessions(q, logger, sessions)) return abandon(q);
+  const archive::LoggerSession session{d.startTime, d.interval, d.expectedRecords};
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> span =
+      archive::gapWindow({sessions, session, times});
   if (!distinct.empty()) {
-    q.prepare(QStringLiteral("SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ?")
+    span =
+        span ? std::pair{std::min(span->first, times.front()), std::max(span->second, times.back())}
+             : std::pair{times.front(), times.back()};
+  }
+
+  // What the history holds over that span.
+  std::vector<KeptRecord> history;
+  std::vector<std::uint32_t> historyTimes;
+  if (span) {
+    q.prepare(QStringLiteral(
+                  "SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ? ORDER BY t")
                   .arg(kValueNames));
     q.addBindValue(logger);
-    q.addBindValue(static_cast<qint64>(distinct.front().time));
-    q.addBindValue(static_cast<qint64>(distinct.back().time));
+    q.addBindValue(static_cast<qint64>(span->first));
+    q.addBindValue(static_cast<qint64>(span->second));
     if (!q.exec()) return abandon(q);
-    while (q.next())
+    while (q.next()) {
       history.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), valuesAt(q, 1)});
+      historyTimes.push_back(history.back().time);
+    }
     q.finish();
   }
   const archive::MergePlan plan = archive::planMerge(history, incoming);
+  std::vector<std::uint32_t> freshTimes;
+  freshTimes.reserve(plan.fresh.size());
+  for (const KeptRecord& r : plan.fresh)
+    freshTimes.push_back(r.time);
+  std::sort(freshTimes.begin(), freshTimes.end());
+  const std::int64_t gapChange =
+      archive::gapRunChange({sessions, session, freshTimes}, historyTimes);
 
   q.prepare(
       QStringLiteral("INSERT INTO downloads (logger, reply_lines, %1, chain_seq, chain_sha256) "
@@ -269,13 +300,14 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
       "UPDATE loggers SET model_code = CASE WHEN ? = '' THEN model_code ELSE ? END, "
       "record_count = record_count + ?, first_time = ?, "
       "last_time = ?, download_count = download_count + 1, conflict_count = conflict_count + ?, "
-      "chain_length = ?, chain_sha256 = ? WHERE id = ?"));
+      "gap_count = gap_count + ?, chain_length = ?, chain_sha256 = ? WHERE id = ?"));
   q.addBindValue(text(d.modelCode));  // an imported file names no model code
   q.addBindValue(text(d.modelCode));
   q.addBindValue(static_cast<qint64>(plan.fresh.size()));
   q.addBindValue(firstTime ? QVariant(*firstTime) : noTime);
   q.addBindValue(lastTime ? QVariant(*lastTime) : noTime);
   q.addBindValue(static_cast<qint64>(plan.conflicts.size()));
+  q.addBindValue(static_cast<qint64>(gapChange));
   q.addBindValue(chainSeq);
   q.addBindValue(text(link));
   q.addBindValue(logger);
@@ -309,7 +341,7 @@ std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, co
   q.setForwardOnly(true);
   q.prepare(QStringLiteral(
                 "SELECT id, catalogue_index, identifier, model_code, record_count, first_time, "
-                "last_time, download_count, conflict_count, "
+                "last_time, download_count, conflict_count, gap_count, "
                 "(SELECT unit FROM downloads d WHERE d.logger = loggers.id ORDER BY d.id DESC "
                 "LIMIT 1), "
                 "(SELECT sample_interval FROM downloads d WHERE d.logger = loggers.id ORDER BY "
@@ -333,9 +365,10 @@ std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, co
     if (!q.value(6).isNull()) s.last = static_cast<std::uint32_t>(q.value(6).toLongLong());
     s.downloads = q.value(7).toLongLong();
     s.conflicts = q.value(8).toLongLong();
-    const QString unit = q.value(9).toString();
+    s.gaps = q.value(9).toLongLong();
+    const QString unit = q.value(10).toString();
     if (!unit.isEmpty()) s.unit = unit.at(0).toLatin1();
-    s.interval = q.value(10).toInt();
+    s.interval = q.value(11).toInt();
     out.push_back(std::move(s));
   }
   return out;
@@ -425,34 +458,6 @@ std::vector<ArchivedConflict> SqlArchive::conflicts(std::int64_t logger) {
                    {static_cast<std::uint32_t>(q.value(1).toLongLong()), valuesAt(q, 2)}});
   }
   return out;
-}
-
-std::vector<archive::Gap> SqlArchive::gaps(std::int64_t logger) {
-  lastError_.clear();
-  QSqlQuery q(database());
-  q.setForwardOnly(true);
-  q.prepare(QStringLiteral(
-      "SELECT start_time, sample_interval, expected_records FROM downloads WHERE logger = ?"));
-  q.addBindValue(static_cast<qint64>(logger));
-  std::vector<archive::LoggerSession> sessions;
-  if (!q.exec()) {
-    fail(q);
-    return {};
-  }
-  while (q.next()) {
-    sessions.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), q.value(1).toInt(),
-                        q.value(2).toLongLong()});
-  }
-  q.prepare(QStringLiteral("SELECT t FROM records WHERE logger = ? ORDER BY t"));
-  q.addBindValue(static_cast<qint64>(logger));
-  std::vector<std::uint32_t> times;
-  if (!q.exec()) {
-    fail(q);
-    return {};
-  }
-  while (q.next())
-    times.push_back(static_cast<std::uint32_t>(q.value(0).toLongLong()));
-  return archive::findGaps(sessions, times);
 }
 
 std::vector<std::string> SqlArchive::verify() {

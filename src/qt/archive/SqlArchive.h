@@ -65,6 +65,9 @@ class SqlArchive final : public Archive {
   // Adds what each logger's chain shows changed or missing (SqlChainCheck.cpp); false,
   // with lastError(), when it could not be read.
   bool verifyChains(std::vector<std::string>& findings);
+  // The sessions of the logger's kept downloads (SqlGaps.cpp); false when `q` failed.
+  static bool readSessions(QSqlQuery& q, std::int64_t logger,
+                           std::vector<archive::LoggerSession>& sessions);
 
   QString connection_;
   std::string location_;

@@ -239,6 +239,7 @@ enum class Ctl : std::uint16_t {
   GroupReadoutG,
   GroupReadoutH,
   GroupPrint,
+  GroupAlign,  // by record position (0) or by clock time (1)
 
   // Archive: the loggers it keeps, a chosen logger's timeline and a span of it.
   ArchiveLoggers,
@@ -250,6 +251,7 @@ enum class Ctl : std::uint16_t {
   ArchiveOpen,
   ArchiveExport,
   ArchiveAuditExport,
+  ArchiveCompare,  // the span into the group window's next free slot
   ArchiveStatus,
   ArchiveExit,
 

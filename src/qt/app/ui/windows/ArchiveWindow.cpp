@@ -72,6 +72,7 @@ void buildArchiveWindow(WindowBuilder& b, QWidget* w) {
   root->addLayout(buttonRow({b.button(Ctl::ArchiveOpen, "Open Span"),
                              b.button(Ctl::ArchiveExport, "Export Span"),
                              b.button(Ctl::ArchiveAuditExport, "Export Audit Trail"),
+                             b.button(Ctl::ArchiveCompare, "Compare in Group Window"),
                              b.button(Ctl::ArchiveExit, "Exit")}));
   b.escapeLike(Ctl::ArchiveExit);
   b.acceptFileDrops();

@@ -48,8 +48,10 @@ void buildGroupWindow(WindowBuilder& b, QWidget* w) {
           {"8000", 8000},
           {"16000", 16000}},
          4);
+  b.list(Ctl::GroupAlign, "Align", {{"Record position", 0}, {"Clock time", 1}}, 0);
   b.row(displayForm, Ctl::GroupOffset);
   b.row(displayForm, Ctl::GroupRange);
+  b.row(displayForm, Ctl::GroupAlign);
   side->addWidget(display);
   side->addStretch(1);
   side->addWidget(b.button(Ctl::GroupPrint, "Print"));
