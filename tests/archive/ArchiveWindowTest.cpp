@@ -326,6 +326,9 @@ TEST_F(ArchiveWindow, TheChosenLoggersAuditTrailIsShownAndExported) {
   // The history follows its logger to a new identifier, the trail with it.
   ASSERT_EQ(archive_->renameLogger(kOneChannel, "LAB-7", "LAB-8"), "");
   openWindow();
+  // The table names a command in the user's language; the archive and its export keep the
+  // fixed name.
+  app.tx.wAuditCalibration = "Kalibrierung";
 
   choose("LAB-8");
   ASSERT_EQ(ui.control(Ctl::ArchiveAudit).rows, 2);
@@ -338,6 +341,7 @@ TEST_F(ArchiveWindow, TheChosenLoggersAuditTrailIsShownAndExported) {
 
   choose("COLD-1");
   ASSERT_EQ(ui.control(Ctl::ArchiveAudit).rows, 1);
+  EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 3), "Kalibrierung");
   EXPECT_EQ(ui.cellText(Ctl::ArchiveAudit, 0, 5), "R +0.5 \xc2\xb0");  // the byte as its character
   ui.answerFile(path("trail.txt"));
   ui.fire(Ctl::ArchiveAuditExport, Event::Commit);

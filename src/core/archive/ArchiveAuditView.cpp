@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/App.h"
@@ -10,6 +11,7 @@
 #include "core/archive/AuditText.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/local/Local.h"
+#include "core/local/Texts.h"
 #include "model/files/FileIo.h"
 
 namespace quilm {
@@ -17,6 +19,29 @@ namespace quilm {
 namespace {
 
 constexpr int kAuditColumns = 6;
+
+// The archive keeps a command by a fixed English name (the export and the chain's hash
+// carry it); the table shows it in the user's language.
+struct CommandWord {
+  std::string_view kept;
+  std::string Texts::*shown;
+};
+constexpr std::array<CommandWord, 7> kCommandWords{{
+    {"setup", &Texts::wAuditSetup},
+    {"setup: alarm limits", &Texts::wAuditAlarms},
+    {"clock", &Texts::wAuditClock},
+    {"identifier and sleep", &Texts::wAuditIdentifier},
+    {"calibration", &Texts::wAuditCalibration},
+    {"download start", &Texts::wAuditStart},
+    {"download stop", &Texts::wAuditStop},
+}};
+
+std::string commandWord(const Texts& tx, const std::string& kept) {
+  for (const CommandWord& w : kCommandWords) {
+    if (w.kept == kept) return orDefault(tx.*w.shown, kept);
+  }
+  return kept;  // a name of a later version: shown as kept
+}
 
 const LoggerSummary* chosenLogger(const App& app) {
   const ArchiveWindowState& view = app.archiveView;
@@ -41,7 +66,7 @@ void fillAuditTable(App& app) {
   column([](const AuditEntry& e) { return auditTimeText(e.at); });
   column([](const AuditEntry& e) { return e.workstation; });
   column([](const AuditEntry& e) { return e.user; });
-  column([](const AuditEntry& e) { return e.command; });
+  column([&](const AuditEntry& e) { return commandWord(app.tx, e.command); });
   column([&](const AuditEntry& e) { return e.confirmed ? confirmed : sent; });
   // The command's bytes were kept one character each: shown as those characters.
   column([](const AuditEntry& e) {

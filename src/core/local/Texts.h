@@ -137,6 +137,9 @@ struct Texts {
   // The audit table's words for a command sent and one the logger confirmed; the audit
   // export's file type and its result ("<n> <wArchiveAuditWritten> <path>").
   std::string wArchiveAuditSent, wArchiveAuditConfirmed, wArchiveAuditFile, wArchiveAuditWritten;
+  // The audit table's names of the commands, in place of the names the archive keeps.
+  std::string wAuditSetup, wAuditAlarms, wAuditClock, wAuditIdentifier, wAuditCalibration;
+  std::string wAuditStart, wAuditStop;
   // Box when a span is to go to the group window and all its slots are in use.
   std::string wArchiveGroupFull;
   // The language of the file's words, a code such as "de": the run-time's own dialogs and
