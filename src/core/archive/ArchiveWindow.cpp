@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "core/app/App.h"
 #include "core/app/MessageLine.h"
@@ -278,33 +280,61 @@ void importArchiveFiles(App& app, std::span<const std::string> paths) {
   setStatus(app, report);
 }
 
-bool openArchiveSpan(App& app) {
+namespace {
+
+// The chosen logger's records in the typed span, as many as a memory holds, and how many
+// the span has.
+struct SpanToShow {
+  LoggerSummary logger;
+  std::uint32_t from = 0, to = 0;
+  std::int64_t total = 0;
+  std::vector<archive::KeptRecord> records;
+};
+
+// Reads the span the user typed; a bad time, an empty span, a failed query or `mayShow`
+// answering no is said (or asked) and gives nothing. `mayShow` runs once the span is
+// known to hold records, before they are read.
+template <typename MayShow>
+std::optional<SpanToShow> readTypedSpan(App& app, MayShow mayShow) {
   Archive* archive = archiveOrSay(app);
   const LoggerSummary* chosen = chosenLogger(app);
-  if (archive == nullptr || chosen == nullptr) return false;
-  const LoggerSummary logger = *chosen;
+  if (archive == nullptr || chosen == nullptr) return std::nullopt;
+  SpanToShow span;
+  span.logger = *chosen;
+  const Texts& tx = app.tx;
+  const auto typed = typedSpan(app);
+  if (!typed) {
+    app.ui.messagePopup(title(app), orDefault(tx.wArchiveBadTime,
+                                              "Type the time as YYYY-MM-DD or YYYY-MM-DD hh:mm."));
+    return std::nullopt;
+  }
+  std::tie(span.from, span.to) = *typed;
+  span.total = archive->countRecords(span.logger.key, span.from, span.to);
+  if (failedQuery(app, *archive)) return std::nullopt;
+  if (span.total == 0) {
+    app.ui.messagePopup(title(app), orDefault(tx.wArchiveEmptySpan,
+                                              "The archive holds no record of this logger in "
+                                              "that span."));
+    return std::nullopt;
+  }
+  if (!mayShow()) return std::nullopt;
+  span.records = archive->records(span.logger.key, span.from, span.to,
+                                  static_cast<std::size_t>(recordCapacity(span.logger.index)));
+  if (failedQuery(app, *archive)) return std::nullopt;
+  return span;
+}
+
+}  // namespace
+
+bool openArchiveSpan(App& app) {
+  const std::optional<SpanToShow> span = readTypedSpan(app, [&] { return mayReplaceRecords(app); });
+  if (!span) return false;
+  const LoggerSummary& logger = span->logger;
+  const auto& records = span->records;
+  const std::uint32_t from = span->from, to = span->to;
+  const std::int64_t total = span->total;
   Ui& ui = app.ui;
   const Texts& tx = app.tx;
-  const auto span = typedSpan(app);
-  if (!span) {
-    ui.messagePopup(title(app), orDefault(tx.wArchiveBadTime,
-                                          "Type the time as YYYY-MM-DD or YYYY-MM-DD hh:mm."));
-    return false;
-  }
-  const auto [from, to] = *span;
-  const std::int64_t total = archive->countRecords(logger.key, from, to);
-  if (failedQuery(app, *archive)) return false;
-  if (total == 0) {
-    ui.messagePopup(title(app), orDefault(tx.wArchiveEmptySpan,
-                                          "The archive holds no record of this logger in that "
-                                          "span."));
-    return false;
-  }
-  if (!mayReplaceRecords(app)) return false;
-  const int capacity = recordCapacity(logger.index);
-  const std::vector<archive::KeptRecord> records =
-      archive->records(logger.key, from, to, static_cast<std::size_t>(capacity));
-  if (failedQuery(app, *archive)) return false;
 
   showRecordsRead(app, spanAsRead(logger, records), "");
   // The records are the archive's: nothing to save, and the logger they describe is known.
@@ -332,37 +362,21 @@ bool openArchiveSpan(App& app) {
 }
 
 bool compareArchiveSpan(App& app) {
-  Archive* archive = archiveOrSay(app);
-  const LoggerSummary* chosen = chosenLogger(app);
-  if (archive == nullptr || chosen == nullptr) return false;
-  const LoggerSummary logger = *chosen;
+  const std::optional<SpanToShow> span = readTypedSpan(app, [&] {
+    if (firstEmptyGroupSlot(app.group) >= 0) return true;
+    app.ui.messagePopup(title(app), orDefault(app.tx.wArchiveGroupFull,
+                                              "The group window's eight slots are in use: empty "
+                                              "one there first (right-click its button)."));
+    return false;
+  });
+  if (!span) return false;
+  const int slot = firstEmptyGroupSlot(app.group);
+  const LoggerSummary& logger = span->logger;
+  const auto& records = span->records;
+  const std::uint32_t from = span->from, to = span->to;
+  const std::int64_t total = span->total;
   Ui& ui = app.ui;
   const Texts& tx = app.tx;
-  const auto span = typedSpan(app);
-  if (!span) {
-    ui.messagePopup(title(app), orDefault(tx.wArchiveBadTime,
-                                          "Type the time as YYYY-MM-DD or YYYY-MM-DD hh:mm."));
-    return false;
-  }
-  const int slot = firstEmptyGroupSlot(app.group);
-  if (slot < 0) {
-    ui.messagePopup(title(app), orDefault(tx.wArchiveGroupFull,
-                                          "The group window's eight slots are in use: empty "
-                                          "one there first (right-click its button)."));
-    return false;
-  }
-  const auto [from, to] = *span;
-  const std::int64_t total = archive->countRecords(logger.key, from, to);
-  if (failedQuery(app, *archive)) return false;
-  if (total == 0) {
-    ui.messagePopup(title(app), orDefault(tx.wArchiveEmptySpan,
-                                          "The archive holds no record of this logger in that "
-                                          "span."));
-    return false;
-  }
-  const std::vector<archive::KeptRecord> records = archive->records(
-      logger.key, from, to, static_cast<std::size_t>(recordCapacity(logger.index)));
-  if (failedQuery(app, *archive)) return false;
 
   showGroupWindow(app);
   setGroupAlignByTime(app, true);
