@@ -329,10 +329,7 @@ std::optional<SpanToShow> readTypedSpan(App& app, MayShow mayShow) {
 bool openArchiveSpan(App& app) {
   const std::optional<SpanToShow> span = readTypedSpan(app, [&] { return mayReplaceRecords(app); });
   if (!span) return false;
-  const LoggerSummary& logger = span->logger;
-  const auto& records = span->records;
-  const std::uint32_t from = span->from, to = span->to;
-  const std::int64_t total = span->total;
+  const auto& [logger, from, to, total, records] = *span;
   Ui& ui = app.ui;
   const Texts& tx = app.tx;
 
@@ -371,10 +368,7 @@ bool compareArchiveSpan(App& app) {
   });
   if (!span) return false;
   const int slot = firstEmptyGroupSlot(app.group);
-  const LoggerSummary& logger = span->logger;
-  const auto& records = span->records;
-  const std::uint32_t from = span->from, to = span->to;
-  const std::int64_t total = span->total;
+  const auto& [logger, from, to, total, records] = *span;
   Ui& ui = app.ui;
   const Texts& tx = app.tx;
 
