@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "PostgresServer.h"
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/ServerUrl.h"
+#include "model/base/FileIo.h"
 #include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ServerOpen.h"

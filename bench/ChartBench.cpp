@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "BenchRunner.h"
-#include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/device/Download.h"
 #include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"

@@ -20,7 +20,7 @@
 
 #include <qcustomplot.h>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtChart.h"
 
 namespace quilm {

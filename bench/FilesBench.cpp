@@ -17,8 +17,8 @@
 
 #include <qcustomplot.h>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"

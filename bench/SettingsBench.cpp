@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/base/App.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"

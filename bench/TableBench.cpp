@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"

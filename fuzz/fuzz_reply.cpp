@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/Scheduler.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/device/Download.h"
 #include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"

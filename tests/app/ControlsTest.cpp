@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 
 namespace quilm {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/LinkState.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
+#include "core/base/state/TableState.h"
 #include "core/group/Group.h"
 #include "core/views/Chart.h"
-#include "core/views/TableState.h"
 #include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 #include "model/views/TablePage.h"

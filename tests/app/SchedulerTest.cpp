@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/LinkState.h"
-#include "core/app/MessageLine.h"
 #include "core/app/Scheduler.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/link/PortSettings.h"
-#include "core/link/serial/Serial.h"
 #include "link/LinkFixture.h"
 
 namespace quilm {

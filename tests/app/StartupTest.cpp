@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
-#include "core/app/PanelState.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/PanelState.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 
 namespace quilm {

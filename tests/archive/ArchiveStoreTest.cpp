@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "model/clock/Clock.h"
 #include "model/device/RecordStore.h"

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/LinkState.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/ArchiveWindow.h"
+#include "core/base/Archive.h"
+#include "core/base/Ui.h"
+#include "core/base/state/GroupState.h"
+#include "core/base/state/LinkState.h"
 #include "core/group/Group.h"
-#include "core/group/GroupState.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "model/device/Recording.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/LinkState.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Scheduler.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/KeepDownload.h"
+#include "core/base/Archive.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/device/Download.h"
 #include "link/LinkFixture.h"
 #include "model/archive/KeptRecords.h"

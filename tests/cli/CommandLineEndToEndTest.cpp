@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "core/app/App.h"
 #include "core/app/Startup.h"
 #include "core/app/cli/CommandLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/device/Download.h"
 #include "core/files/Export.h"
 #include "model/clock/Clock.h"

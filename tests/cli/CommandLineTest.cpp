@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/clock/Clock.h"
 #include "model/files/SpreadsheetFormat.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "core/app/WindowHandles.h"
+#include "core/base/WindowHandles.h"
 #include "model/clock/Clock.h"
 #include "model/clock/PcClock.h"
 

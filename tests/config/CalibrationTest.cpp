@@ -1,9 +1,9 @@
 // The calibration windows on the in-memory run-times, against a logger that keeps what is
 // written to it and reads it back, perhaps altered.
-#include "core/app/LinkState.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/config/Calibration.h"
-#include "core/link/serial/Serial.h"
 
 #include <gtest/gtest.h>
 

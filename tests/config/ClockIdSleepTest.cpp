@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
-#include "core/app/LinkState.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/config/LoggerSetup.h"
 #include "model/clock/PcClock.h"
 #include "support/RecordingArchive.h"

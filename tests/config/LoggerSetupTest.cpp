@@ -1,6 +1,6 @@
-#include "core/app/ui/Ui.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
-#include "core/link/serial/Serial.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/LinkState.h"
-#include "core/app/Paths.h"
-#include "core/app/ui/Ui.h"
-#include "core/link/serial/Serial.h"
+#include "core/base/Paths.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "link/LinkFixture.h"
 
 namespace quilm::testing {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/config/SetupChecks.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/LinkState.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/device/Download.h"
 #include "link/LinkFixture.h"
 #include "model/device/Catalogue.h"

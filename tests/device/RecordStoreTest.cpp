@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/LinkState.h"
-#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/device/Download.h"
-#include "core/link/serial/Serial.h"
 #include "core/views/Chart.h"
 #include "model/device/RecordStore.h"
 #include "support/AppFixture.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/app/LinkState.h"
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
+#include "core/base/state/LinkState.h"
 #include "e2e/EndToEndFixture.h"
 
 namespace quilm {

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "core/app/App.h"
 #include "core/app/Startup.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "core/app/App.h"
 #include "core/app/Startup.h"
-#include "core/app/ui/Controls.h"
+#include "core/base/App.h"
+#include "core/base/Controls.h"
 #include "core/views/Chart.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"

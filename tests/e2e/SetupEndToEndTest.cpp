@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "core/app/LinkState.h"
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
+#include "core/base/state/LinkState.h"
 #include "core/files/DataFiles.h"
 #include "e2e/EndToEndFixture.h"
 #include "model/clock/Clock.h"

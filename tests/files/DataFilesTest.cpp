@@ -19,10 +19,10 @@
 
 #include "SimLogger.h"
 #include "core/app/Callbacks.h"
-#include "core/app/LinkState.h"
-#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/files/DataFiles.h"
 #include "core/local/Local.h"
 #include "core/views/DisplayControls.h"

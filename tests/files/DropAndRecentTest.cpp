@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/DesktopSettings.h"
-#include "core/app/PanelState.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/PanelState.h"
+#include "core/base/Ui.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/app/Callbacks.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "model/device/Recording.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "support/AppFixture.h"
 #include "support/CsvReader.h"
 

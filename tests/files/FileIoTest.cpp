@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "model/files/FileIo.h"
+#include "model/base/FileIo.h"
 
 namespace quilm {
 namespace {

@@ -9,10 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/files/Printing.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/Clock.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "config/SetupFixture.h"
-#include "core/app/MessageLine.h"
-#include "core/app/Paths.h"
-#include "core/app/ui/Ui.h"
-#include "model/files/FileIo.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Paths.h"
+#include "core/base/Ui.h"
+#include "model/base/FileIo.h"
 #include "model/files/ProfileFile.h"
 #include "model/local/Ini.h"
 

@@ -13,10 +13,10 @@
 
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/state/GroupState.h"
 #include "core/files/DataFiles.h"
 #include "core/group/Group.h"
-#include "core/group/GroupState.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
 #include "model/views/CursorReadout.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/Paths.h"
+#include "core/base/Paths.h"
 
 namespace quilm {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Serial.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "link/LinkFixture.h"
 #include "model/clock/Clock.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/LinkState.h"
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
+#include "core/base/Serial.h"
+#include "core/base/state/LinkState.h"
 #include "core/link/Link.h"
 #include "core/link/PortSettings.h"
-#include "core/link/serial/Serial.h"
 #include "support/AppFixture.h"
 
 namespace quilm::testing {

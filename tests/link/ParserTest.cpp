@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/LinkState.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
+#include "core/base/state/LinkState.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "link/LinkFixture.h"
 #include "model/clock/Clock.h"
 #include "model/link/Tokenizer.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
-#include "core/app/MessageLine.h"
 #include "core/app/Startup.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "link/LinkFixture.h"
 #include "model/local/Ini.h"
 

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/clock/PcClock.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/ColumnEnvelope.h"

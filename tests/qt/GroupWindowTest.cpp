@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"

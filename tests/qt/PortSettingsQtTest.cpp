@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "Simulator.h"
-#include "core/app/App.h"
 #include "core/app/Startup.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "core/local/Local.h"
 #include "e2e/EndToEndFixture.h"
 #include "model/clock/PcClock.h"

@@ -27,9 +27,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 #include "qt/QtTestSupport.h"
 #include "qt/link/serial/QtSerial.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/ArchiveWindow.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"

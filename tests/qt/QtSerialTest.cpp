@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"
-#include "qt/app/ui/CallbackGate.h"
+#include "qt/base/CallbackGate.h"
 #include "qt/link/serial/PortMap.h"
 #include "qt/link/serial/QtSerial.h"
 

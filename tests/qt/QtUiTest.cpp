@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "qt/QtTestSupport.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtUi.h"

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/base/App.h"
+#include "core/base/Serial.h"
 #include "core/link/Link.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "model/clock/PcClock.h"
 #include "qt/PtyFixture.h"
 #include "qt/QtTestSupport.h"

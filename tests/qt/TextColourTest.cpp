@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/ui/Controls.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Controls.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtUi.h"
 
 namespace quilm {

@@ -11,8 +11,8 @@
 
 #include <cctype>
 
+#include "core/base/Serial.h"
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
 #include "core/link/serial/TranscriptSerial.h"
 
 namespace quilm {

@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/sensor/CalibrationWindows.h"
 #include "model/clock/PcClock.h"

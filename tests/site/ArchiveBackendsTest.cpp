@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "PostgresServer.h"
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/ServerUrl.h"
 #include "model/link/Reply.h"

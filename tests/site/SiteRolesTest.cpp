@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "PostgresServer.h"
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/ServerUrl.h"
 #include "qt/archive/ServerOpen.h"
 #include "qt/archive/SqlArchive.h"

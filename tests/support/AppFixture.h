@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"
 

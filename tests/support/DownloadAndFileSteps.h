@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SimLogger.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "core/device/Download.h"
 #include "link/LinkFixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/clock/Clock.h"
 #include "model/device/RecordStore.h"
 #include "support/AppFixture.h"

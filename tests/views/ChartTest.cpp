@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/views/Chart.h"
 #include "model/clock/PcClock.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "core/device/Download.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"

@@ -7,7 +7,7 @@
 
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "core/device/DeviceMode.h"
 #include "core/views/StatisticWindow.h"
 #include "model/device/RecordStore.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/state/TableState.h"
 #include "core/views/Table.h"
-#include "core/views/TableState.h"
 #include "model/device/RecordStore.h"
 #include "views/ChartFixture.h"
 

@@ -25,10 +25,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/app/App.h"
 #include "core/app/Startup.h"
-#include "core/app/ui/Controls.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Controls.h"
+#include "core/base/Ui.h"
 #include "model/clock/Clock.h"
 #include "model/clock/PcClock.h"
 #include "qt/app/ui/QtUi.h"

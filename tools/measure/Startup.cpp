@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "core/app/Startup.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/group/Group.h"
 #include "model/clock/PcClock.h"
 #include "model/files/DataFileFormat.h"

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "core/app/App.h"
 #include "core/app/DesktopSettings.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Scheduler.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/ArchiveAuditView.h"
 #include "core/archive/ArchiveWindow.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/config/Calibration.h"
 #include "core/config/ClockIdSleep.h"
 #include "core/config/LoggerSetup.h"

@@ -1,8 +1,8 @@
 #include "core/app/DesktopSettings.h"
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
-#include "model/files/FileIo.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
+#include "model/base/FileIo.h"
 #include "model/files/RecentFiles.h"
 #include "model/local/Ini.h"
 #include "model/local/WindowPlaces.h"

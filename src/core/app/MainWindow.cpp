@@ -1,7 +1,7 @@
 #include "core/app/MainWindow.h"
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 
 namespace quilm {

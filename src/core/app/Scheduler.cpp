@@ -1,17 +1,17 @@
 #include "core/app/Scheduler.h"
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/AuditTrail.h"
 #include "core/archive/KeepDownload.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/clock/ClockReadout.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"
 #include "core/link/Link.h"
 #include "core/link/PortSettings.h"
-#include "core/link/serial/Serial.h"
 
 namespace quilm {
 

@@ -3,17 +3,17 @@
 #include <array>
 #include <utility>
 
-#include "core/app/App.h"
 #include "core/app/Callbacks.h"
 #include "core/app/DesktopSettings.h"
-#include "core/app/PanelState.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/KeepDownload.h"
+#include "core/base/App.h"
+#include "core/base/PanelState.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
 #include "core/link/Link.h"
 #include "core/link/PortSettings.h"
-#include "core/link/serial/Serial.h"
 #include "core/local/Local.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/AuditText.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
+#include "core/base/Ui.h"
+#include "core/base/state/Texts.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/local/Local.h"
-#include "core/local/Texts.h"
-#include "model/files/FileIo.h"
+#include "model/base/FileIo.h"
 
 namespace quilm {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/archive/Archive.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
 #include "core/files/Export.h"
 #include "model/archive/KeptRecords.h"
 #include "model/clock/Clock.h"

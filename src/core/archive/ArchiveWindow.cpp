@@ -9,23 +9,23 @@
 #include <tuple>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/ArchiveAuditView.h"
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/SiteNotes.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/group/Group.h"
 #include "core/local/Local.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/TimeBounds.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 
 namespace quilm {
 

@@ -1,7 +1,7 @@
 #include "core/archive/AuditTrail.h"
 
-#include "core/app/App.h"
-#include "core/archive/Archive.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
 
 namespace quilm {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/SiteNotes.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/files/Export.h"
 #include "core/local/Local.h"
+#include "model/base/FileIo.h"
 #include "model/clock/PcClock.h"
-#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
 #include "model/link/Tokenizer.h"

@@ -1,9 +1,9 @@
 #include "core/archive/SiteNotes.h"
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "model/link/Reply.h"
 
 namespace quilm {

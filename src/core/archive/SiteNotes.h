@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 
 namespace quilm {
 

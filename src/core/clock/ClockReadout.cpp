@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "model/clock/Clock.h"
 
 namespace quilm {

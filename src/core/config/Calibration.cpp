@@ -1,7 +1,7 @@
 #include "core/config/Calibration.h"
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/local/Local.h"
 #include "model/device/Catalogue.h"
 #include "model/sensor/Sensor.h"

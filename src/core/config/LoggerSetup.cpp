@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/config/SetupChecks.h"
 #include "core/files/Profiles.h"
 #include "core/local/Local.h"

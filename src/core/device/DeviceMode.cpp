@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 
 namespace quilm {

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/KeepDownload.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
 #include "core/views/Table.h"

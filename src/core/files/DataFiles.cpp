@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/App.h"
 #include "core/app/DesktopSettings.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/local/Local.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
 #include "core/views/Table.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 
 namespace quilm {

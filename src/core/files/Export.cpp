@@ -5,11 +5,11 @@
 #include <array>
 #include <clocale>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
-#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 #include "model/files/SpreadsheetFormat.h"
 

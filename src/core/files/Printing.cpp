@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/local/Local.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"

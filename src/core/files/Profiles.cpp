@@ -5,12 +5,12 @@
 #include <limits>
 #include <system_error>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/config/SetupChecks.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
-#include "model/files/FileIo.h"
 #include "model/files/ProfileFile.h"
 #include "model/local/Ini.h"
 

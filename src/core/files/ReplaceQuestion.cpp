@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
-#include "model/files/FileIo.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
+#include "model/base/FileIo.h"
 
 namespace quilm {
 

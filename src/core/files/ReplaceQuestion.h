@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "model/files/FileIo.h"
+#include "model/base/FileIo.h"
 
 namespace quilm {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 #include "core/local/Local.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/files/RecordingFile.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"

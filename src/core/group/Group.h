@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/group/GroupState.h"
+#include "core/base/state/GroupState.h"
 #include "model/files/DataFileFormat.h"
 
 namespace quilm {

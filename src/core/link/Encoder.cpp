@@ -1,6 +1,6 @@
-#include "core/app/App.h"
+#include "core/base/App.h"
+#include "core/base/Serial.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "model/link/Command.h"
 
 namespace quilm {

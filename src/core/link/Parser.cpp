@@ -5,17 +5,17 @@
 #include <utility>
 #include <variant>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
 #include "core/archive/AuditTrail.h"
 #include "core/archive/KeepDownload.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"
 #include "core/files/Profiles.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "core/sensor/CalibrationWindows.h"
 #include "model/clock/Clock.h"
 #include "model/link/Reply.h"

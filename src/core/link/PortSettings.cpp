@@ -4,14 +4,14 @@
 #include <array>
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/PanelState.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/PanelState.h"
+#include "core/base/Serial.h"
+#include "core/base/Ui.h"
 #include "core/clock/ClockReadout.h"
 #include "core/config/LoggerSetup.h"
 #include "core/link/Link.h"
-#include "core/link/serial/Serial.h"
 #include "core/local/Local.h"
 #include "model/local/Ini.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/app/LinkState.h"
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
+#include "core/base/state/LinkState.h"
 
 namespace quilm {
 

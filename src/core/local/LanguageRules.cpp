@@ -1,7 +1,7 @@
 #include "core/local/LanguageRules.h"
-#include "core/app/WindowHandles.h"
-#include "core/app/ui/Ui.h"
-#include "core/local/Texts.h"
+#include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
+#include "core/base/state/Texts.h"
 
 namespace quilm::language {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/WindowHandles.h"
-#include "core/app/ui/Controls.h"
-#include "core/local/Texts.h"
+#include "core/base/Controls.h"
+#include "core/base/WindowHandles.h"
+#include "core/base/state/Texts.h"
 
 namespace quilm::language {
 

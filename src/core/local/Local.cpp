@@ -6,8 +6,8 @@
 #include <span>
 #include <system_error>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/local/LanguageRules.h"
 #include "model/device/Catalogue.h"
 #include "model/local/Ini.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/local/Texts.h"
+#include "core/base/state/Texts.h"
 
 namespace quilm {
 

@@ -1,8 +1,8 @@
 #include "core/sensor/CalibrationWindows.h"
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "model/local/Numbers.h"
 
 namespace quilm {

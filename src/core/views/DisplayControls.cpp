@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/App.h"
-#include "core/app/MessageLine.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/MessageLine.h"
+#include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/views/Chart.h"
 #include "core/views/Table.h"

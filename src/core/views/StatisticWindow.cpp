@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/device/DeviceMode.h"
 #include "core/local/Local.h"
 #include "model/views/Statistics.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "core/local/Local.h"
 #include "model/clock/Clock.h"
 #include "model/views/TablePage.h"

@@ -1,6 +1,6 @@
 #include "model/local/Ini.h"
 
-#include "model/files/FileIo.h"
+#include "model/base/FileIo.h"
 #include "model/local/Numbers.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/App.h"
-#include "core/app/Paths.h"
 #include "core/app/Startup.h"
 #include "core/app/cli/CommandLine.h"
-#include "core/link/serial/Serial.h"
+#include "core/base/App.h"
+#include "core/base/Paths.h"
+#include "core/base/Serial.h"
 #include "core/link/serial/TranscriptSerial.h"
 #include "model/clock/PcClock.h"
 #include "qt/app/cli/CommandRuns.h"

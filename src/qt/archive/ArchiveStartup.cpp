@@ -6,12 +6,12 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "core/app/App.h"
-#include "core/archive/Archive.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
+#include "model/base/FileIo.h"
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/link/Reply.h"
 #include "qt/archive/SiteStartup.h"
 

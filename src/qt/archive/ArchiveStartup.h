@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/Paths.h"
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
+#include "core/base/Paths.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/ServerUrl.h"
 #include "model/link/Reply.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "model/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"

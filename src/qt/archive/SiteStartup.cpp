@@ -3,10 +3,10 @@
 #include <QString>
 #include <cstdlib>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
-#include "core/archive/Archive.h"
 #include "core/archive/SiteNotes.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
+#include "core/base/Ui.h"
 #include "core/local/Local.h"
 #include "model/archive/ServerUrl.h"
 #include "model/local/Ini.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/Paths.h"
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
+#include "core/base/Paths.h"
 #include "model/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/GapCount.h"
 #include "model/archive/KeptRecords.h"
 #include "model/files/DataFileFormat.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 #include "qt/archive/ArchiveSchema.h"
 

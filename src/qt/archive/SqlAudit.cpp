@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "qt/archive/ArchiveChain.h"
 #include "qt/archive/SqlArchive.h"
 

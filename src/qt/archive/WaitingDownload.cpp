@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/files/DataFileFormat.h"
 
 namespace quilm {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 
 namespace quilm {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/TimeBounds.h"
 #include "model/clock/Clock.h"
 #include "model/files/SpreadsheetFormat.h"

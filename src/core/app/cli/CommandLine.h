@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/files/SpreadsheetFormat.h"
 
 namespace quilm::cli {

@@ -1,6 +1,6 @@
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/WindowHandles.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "model/link/Reply.h"
 #include "model/local/WindowPlaces.h"
 

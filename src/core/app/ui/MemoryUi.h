@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/WindowHandles.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "model/link/Reply.h"
 #include "model/local/WindowPlaces.h"
 

@@ -1,7 +1,7 @@
 // The memory run-time's part in the desktop's conventions: drops, window places and a
 // button's drop-down menu.
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/local/WindowPlaces.h"
 
 namespace quilm {

@@ -1,6 +1,6 @@
 // The graphs of the in-memory run-time: every plot kept as it was given, with its handle.
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/app/ui/MemoryUi.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 namespace quilm {
 

@@ -1,5 +1,5 @@
 #include "core/link/serial/FakeSerial.h"
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 #include <algorithm>
 

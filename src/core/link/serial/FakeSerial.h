@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 namespace quilm {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 namespace quilm {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
 #include "core/app/cli/CommandLine.h"
-#include "core/archive/Archive.h"
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/AuditText.h"
+#include "core/base/App.h"
+#include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
 #include "core/files/Export.h"
 #include "model/archive/KeptRecords.h"
+#include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
-#include "model/files/FileIo.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveStartup.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 namespace quilm::qt {
 namespace {

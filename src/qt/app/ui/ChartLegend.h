@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPen>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 class QCPAbstractPlottable;
 class QCustomPlot;

@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 namespace quilm::qt {
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 class QCustomPlot;
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/files/PrtTable.h"
 #include "qt/app/ui/QtUi.h"
 #include "qt/app/ui/QtUiAdapter.h"

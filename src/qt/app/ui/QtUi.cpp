@@ -17,10 +17,10 @@
 #include <QTimer>
 #include <cmath>
 
-#include "core/app/ui/Ui.h"
-#include "qt/app/ui/CallbackGate.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtUiAdapter.h"
 #include "qt/app/ui/windows/Windows.h"
+#include "qt/base/CallbackGate.h"
 
 namespace quilm::qt {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 
 class QWidget;
 

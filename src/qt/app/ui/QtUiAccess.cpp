@@ -9,7 +9,7 @@
 #include <array>
 #include <utility>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/QtUiAdapter.h"
 
 namespace quilm::qt {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/local/WindowPlaces.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"

@@ -12,10 +12,10 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "model/local/WindowPlaces.h"
-#include "qt/app/ui/CallbackGate.h"
 #include "qt/app/ui/QtUiAdapter.h"
+#include "qt/base/CallbackGate.h"
 
 namespace quilm::qt {
 

@@ -1,7 +1,7 @@
 // The graphs and tables of the Qt run-time: the Ui calls forwarded to the chart and the grid.
 #include <QTableView>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtUiAdapter.h"
 
 namespace quilm::qt {

@@ -13,9 +13,9 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "core/app/ui/Ui.h"
-#include "qt/app/ui/CallbackGate.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/QtUiAdapter.h"
+#include "qt/base/CallbackGate.h"
 
 namespace quilm::qt {
 

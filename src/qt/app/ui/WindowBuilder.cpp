@@ -20,7 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "core/app/ui/Ui.h"
+#include "core/base/Ui.h"
 #include "qt/app/ui/ChartKeys.h"
 #include "qt/app/ui/QtUiAdapter.h"
 #include "qt/app/ui/QtWidgets.h"

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"
 

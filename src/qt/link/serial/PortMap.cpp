@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/Paths.h"
+#include "core/base/Paths.h"
 #include "core/local/Local.h"
 #include "model/local/Ini.h"
 

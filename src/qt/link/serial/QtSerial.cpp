@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/link/serial/Serial.h"
-#include "qt/app/ui/CallbackGate.h"
+#include "core/base/Serial.h"
+#include "qt/base/CallbackGate.h"
 #include "qt/link/serial/PortMap.h"
 
 namespace quilm {

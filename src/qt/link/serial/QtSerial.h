@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 namespace quilm {
 

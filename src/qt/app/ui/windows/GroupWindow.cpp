@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <string>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "model/device/RecordStore.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtWidgets.h"

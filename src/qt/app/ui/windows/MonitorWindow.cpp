@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "model/clock/PcClock.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/WindowBuilder.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 
 namespace quilm::qt {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 #include "qt/app/ui/windows/Windows.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/QtWidgets.h"
 #include "qt/app/ui/WindowBuilder.h"
 

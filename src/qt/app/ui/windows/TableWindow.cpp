@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 
 namespace quilm::qt {

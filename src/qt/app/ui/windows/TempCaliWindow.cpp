@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "qt/app/ui/WindowBuilder.h"
 
 namespace quilm::qt {

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "core/app/WindowHandles.h"
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
+#include "core/base/WindowHandles.h"
 
 class QMenu;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "qt/app/ui/CallbackGate.h"
+#include "qt/base/CallbackGate.h"
 
 #include <QCoreApplication>
 #include <QTimer>

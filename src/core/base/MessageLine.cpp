@@ -1,7 +1,7 @@
-#include "core/app/MessageLine.h"
+#include "core/base/MessageLine.h"
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 
 namespace quilm {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 
 namespace quilm {
 

@@ -1,7 +1,7 @@
 // The five serial parameters of the link and the bounds of the port search.
 #pragma once
 
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 namespace quilm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 
 namespace quilm {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 
 namespace quilm {
 

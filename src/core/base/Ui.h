@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 #include "model/local/WindowPlaces.h"
 
 namespace quilm {

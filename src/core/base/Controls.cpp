@@ -1,5 +1,5 @@
-#include "core/app/ui/Controls.h"
-#include "core/app/WindowHandles.h"
+#include "core/base/Controls.h"
+#include "core/base/WindowHandles.h"
 
 #include <array>
 

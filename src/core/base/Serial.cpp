@@ -1,4 +1,4 @@
-#include "core/link/serial/Serial.h"
+#include "core/base/Serial.h"
 
 namespace quilm {
 

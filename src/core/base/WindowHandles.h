@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "core/app/ui/Controls.h"
+#include "core/base/Controls.h"
 
 namespace quilm {
 

@@ -1,4 +1,4 @@
-#include "model/files/FileIo.h"
+#include "model/base/FileIo.h"
 
 #include <fcntl.h>
 #include <signal.h>

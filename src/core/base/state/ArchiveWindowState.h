@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/archive/Archive.h"
+#include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
 
 namespace quilm {

@@ -1,11 +1,11 @@
-#include "core/app/PanelState.h"
+#include "core/base/PanelState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "core/app/App.h"
-#include "core/app/ui/Ui.h"
+#include "core/base/App.h"
+#include "core/base/Ui.h"
 #include "model/local/Ini.h"
 
 namespace quilm {
