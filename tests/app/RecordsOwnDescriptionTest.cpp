@@ -12,6 +12,7 @@
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/base/state/LinkState.h"
 #include "core/base/state/TableState.h"
 #include "core/group/Group.h"
@@ -64,10 +65,10 @@ class RecordsOwnDescription : public testing::DownloadAndFileSteps {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    app.win.idTable = ui.loadPanel(PanelId::Table);
+    handleOf(app.win, PanelId::Table) = ui.loadPanel(PanelId::Table);
     ui.setTableSize(Ctl::TableGrid, kTableRows, kTableColumns);
-    app.win.idStatistic = ui.loadPanel(PanelId::Statistic);
-    app.win.idMonitors = ui.loadPanel(PanelId::Monitors);
+    for (const PanelId panel : {PanelId::Statistic, PanelId::Monitors})
+      handleOf(app.win, panel) = ui.loadPanel(panel);
     app.tx.wTemperature = "Air";
     app.tx.wTemperature2 = "Ext";
     app.tx.wHumidity = "Hum";

@@ -13,6 +13,7 @@
 #include "core/base/PanelState.h"
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/config/LoggerSetup.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
@@ -109,7 +110,7 @@ TEST_F(Startup, DefaultPortOpensThreeTimesWithTheLinkSettings) {
 }
 
 TEST_F(Startup, SavedPortSettingsAreUsed) {
-  app.win.idSetting = ui.loadPanel(PanelId::Setting);
+  handleOf(app.win, PanelId::Setting) = ui.loadPanel(PanelId::Setting);
   fillPortSettingLists(app);
   ui.setListValue(Ctl::SettingPortNo, 3);
   ui.setListValue(Ctl::SettingBaudRate, 19200);
@@ -198,7 +199,7 @@ class StartupExit : public Startup, public ::testing::WithParamInterface<ExitCas
 TEST_P(StartupExit, QuitsAskingOnlyForUnsavedData) {
   const ExitCase& c = GetParam();
   lpInit(app);
-  app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
+  handleOf(app.win, PanelId::Monitor) = ui.loadPanel(PanelId::Monitor);
   installCallbacks(app);
   ui.clearPopups();
   if (c.unsaved) app.link.gFlag |= kFlagUnsaved;
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, CallbacksRouteEventsToTheirOwners) {
-  app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
+  handleOf(app.win, PanelId::Monitor) = ui.loadPanel(PanelId::Monitor);
   installCallbacks(app);
   ui.fire(Ctl::MonitorVersion, Event::LeftClick);
   EXPECT_TRUE(ui.popups().empty());

@@ -1,4 +1,4 @@
-#include "core/config/SetupChecks.h"
+#include "model/config/SetupChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,14 @@
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
-#include "core/config/SetupChecks.h"
 #include "core/device/DeviceMode.h"
 #include "core/device/Download.h"
 #include "core/files/DataFiles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/views/Chart.h"
+#include "core/views/StatisticWindow.h"
 #include "model/clock/PcClock.h"
+#include "model/config/SetupChecks.h"
 #include "model/device/Catalogue.h"
 
 namespace quilm {

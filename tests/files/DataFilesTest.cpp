@@ -599,7 +599,8 @@ TEST_F(DataFiles, DialogsStartInThePreferenceFoldersOrAtHome) {
     ASSERT_EQ(ui.popups().size(), 2u);
     EXPECT_EQ(ui.popups()[0].title, "Save");
     EXPECT_TRUE(ui.popups()[0].save);
-    EXPECT_EQ(ui.popups()[0].text, joinPath(c.saveStart, proposedFileName(app.download)))
+    EXPECT_EQ(ui.popups()[0].text,
+              (fs::path(c.saveStart) / proposedFileName(app.download)).string())
         << c.savePath;
     EXPECT_EQ(ui.popups()[1].title, "Open");
     EXPECT_FALSE(ui.popups()[1].save);

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "core/app/Callbacks.h"
-#include "core/app/DesktopSettings.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/App.h"
 #include "core/base/PanelState.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
+#include "core/files/DesktopSettings.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
@@ -53,8 +54,8 @@ struct Session {
     app.tx.wNoRecentFiles = "None yet";
     app.tx.wDropFirstOnly = "first only";
     app.tx.wGroupDropNoSlot = "without a slot";
-    app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
-    app.win.idMonitors = ui.loadPanel(PanelId::Monitors);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Monitors})
+      handleOf(app.win, panel) = ui.loadPanel(panel);
     for (int range : {100, 250, 500, 1000, 2000, 4000}) {
       ui.insertListItem(Ctl::MonitorRange, -1, std::to_string(range), range);
     }

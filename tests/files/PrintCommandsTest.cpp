@@ -13,6 +13,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/files/Printing.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/Clock.h"
@@ -29,10 +30,9 @@ using ::testing::HasSubstr;
 class PrintCommands : public ::testing::Test {
  protected:
   PrintCommands() : app(ui, serial, clock, "/nonexistent") {
-    app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
-    app.win.idTable = ui.loadPanel(PanelId::Table);
-    app.win.idStatistic = ui.loadPanel(PanelId::Statistic);
-    app.win.idMonitors = ui.loadPanel(PanelId::Monitors);
+    for (const PanelId panel :
+         {PanelId::Monitor, PanelId::Table, PanelId::Statistic, PanelId::Monitors})
+      handleOf(app.win, panel) = ui.loadPanel(panel);
     ui.setPanelTitle(app.win.idMonitor, "Data: Logger");
     app.tx.msg[12] = "Print";
     app.tx.msg[13] = "Done";

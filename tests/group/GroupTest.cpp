@@ -42,8 +42,8 @@ class Group : public testing::AppFixture {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    app.win.idMonitor = ui.loadPanel(PanelId::Monitor);
-    app.win.idMonitors = ui.loadPanel(PanelId::Monitors);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Monitors})
+      handleOf(app.win, panel) = ui.loadPanel(panel);
     app.tx.wRetrieveFile = "Open";
     app.tx.wPoints = "points";
     app.tx.wTemperature = "Air";

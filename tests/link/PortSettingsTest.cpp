@@ -17,6 +17,7 @@
 #include "core/base/MessageLine.h"
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "link/LinkFixture.h"
 #include "model/local/Ini.h"
@@ -321,7 +322,7 @@ TEST_F(PortSettingsTest, StartUpDetectsOnlyWhenCom1IsAMereDefault) {
     PortInfo com1{"/dev/ttyS0", true, c.com1NamedByUser, PortKind::BuiltIn, {}, {}, {}};
     startSerial.setPortInfo(1, com1);
     App start(startUi, startSerial, clock, app.paths.settingsDir);
-    start.win.idMonitor = startUi.loadPanel(PanelId::Monitor);
+    handleOf(start.win, PanelId::Monitor) = startUi.loadPanel(PanelId::Monitor);
     startUi.answerConfirm(true);
     lpInit(start);
 

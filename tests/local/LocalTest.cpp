@@ -11,10 +11,11 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
-#include "core/config/SetupChecks.h"
+#include "core/base/WindowHandles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
 #include "model/clock/PcClock.h"
+#include "model/config/SetupChecks.h"
 #include "model/device/Catalogue.h"
 #include "model/local/Ini.h"
 
@@ -58,18 +59,10 @@ bool validUtf8(std::string_view s) {
 class Local : public ::testing::Test {
  protected:
   Local() : dir(freshDir()), app(ui, serial, clock, dir) {
-    for (PanelId p : {PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors,
-                      PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting}) {
-      ui.loadPanel(p);
-    }
-    app.win.idStatistic = ui.handleOf(PanelId::Statistic);
-    app.win.idMonitor = ui.handleOf(PanelId::Monitor);
-    app.win.idTable = ui.handleOf(PanelId::Table);
-    app.win.idMonitors = ui.handleOf(PanelId::Monitors);
-    app.win.idSetLogger = ui.handleOf(PanelId::SetLogger);
-    app.win.idTempCali = ui.handleOf(PanelId::TempCali);
-    app.win.idRhCali = ui.handleOf(PanelId::RhCali);
-    app.win.idSetting = ui.handleOf(PanelId::Setting);
+    for (const PanelId panel :
+         {PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors,
+          PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting})
+      handleOf(app.win, panel) = ui.loadPanel(panel);
     ui.setTableSize(Ctl::TableGrid, 1000, 6);  // as start-up sizes it
     app.local.iniPath = iniPath();             // as localized leaves it
   }
@@ -83,7 +76,7 @@ class Local : public ::testing::Test {
   void useLanguage(const std::string& name, const std::string& text) {
     write(name, text);
     app.local.languageName = name;
-    app.local.languagePath = joinPath(dir, name);
+    app.local.languagePath = (fs::path(dir) / name).string();
   }
   std::vector<std::string> boxTexts() const {
     std::vector<std::string> texts;
@@ -91,7 +84,7 @@ class Local : public ::testing::Test {
       texts.push_back(p.text);
     return texts;
   }
-  std::string iniPath() const { return joinPath(dir, "local.ini"); }
+  std::string iniPath() const { return (fs::path(dir) / "local.ini").string(); }
   // The shipped files, copied into the project directory as the build does.
   void installShipped() {
     fs::copy(kResources, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -339,7 +332,7 @@ const WindowCase kWindows[] = {
 
 TEST_P(WindowErrors, MissingFile) {
   app.local.languageName = "absent.ini";
-  app.local.languagePath = joinPath(dir, "absent.ini");
+  app.local.languagePath = (fs::path(dir) / "absent.ini").string();
   GetParam().load(app);
   EXPECT_EQ(boxTexts(), std::vector<std::string>{GetParam().fileError});
   EXPECT_EQ(ui.popups().at(0).title, iniPath());
@@ -644,7 +637,7 @@ TEST_F(Local, ShippedPreferencesNameAnExistingLanguage) {
   localized(app);
   EXPECT_TRUE(ui.popups().empty());
   EXPECT_FALSE(app.local.languageName.empty());
-  EXPECT_TRUE(fs::is_regular_file(joinPath(dir, app.local.languageName)));
+  EXPECT_TRUE(fs::is_regular_file((fs::path(dir) / app.local.languageName).string()));
   EXPECT_GT(app.local.defaultHigh, app.local.defaultLow);
 }
 
@@ -668,7 +661,7 @@ TEST_F(Local, HelpOpensTheShippedDocumentOnCommitOnly) {
   EXPECT_TRUE(ui.openedDocuments().empty());
   EXPECT_EQ(cHelpCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorHelp, Event::Commit}), 0);
   ASSERT_EQ(ui.openedDocuments().size(), 1u);
-  EXPECT_EQ(ui.openedDocuments()[0], joinPath(dir, kHelpDocument));
+  EXPECT_EQ(ui.openedDocuments()[0], (fs::path(dir) / kHelpDocument).string());
   EXPECT_TRUE(ui.popups().empty());
 }
 
@@ -679,7 +672,7 @@ TEST_F(Local, MissingHelpIsReported) {
   EXPECT_TRUE(ui.openedDocuments().empty());
   ASSERT_EQ(ui.popups().size(), 1u);
   EXPECT_EQ(ui.popups()[0].title, "Note");
-  EXPECT_EQ(ui.popups()[0].text, "No help here.\n" + joinPath(dir, kHelpDocument));
+  EXPECT_EQ(ui.popups()[0].text, "No help here.\n" + (fs::path(dir) / kHelpDocument).string());
 }
 
 }  // namespace

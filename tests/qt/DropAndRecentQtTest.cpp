@@ -23,10 +23,10 @@
 #include <gtest/gtest.h>
 
 #include "core/app/Callbacks.h"
-#include "core/app/DesktopSettings.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
+#include "core/files/DesktopSettings.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"

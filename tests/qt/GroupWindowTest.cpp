@@ -21,6 +21,7 @@
 
 #include "core/base/App.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
@@ -82,8 +83,8 @@ TEST(QtGroupWindow, FourFilesInEachLanguage) {
     FakeSerial serial;
     FixedClock clock({2026, 12, 14, 9, 30, 0});
     App app(*ui, serial, clock, home);
-    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
-    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Monitors})
+      handleOf(app.win, panel) = ui->loadPanel(panel);
     localInit(app);
     localized(app);
     localMainWindow(app);  // it finds the language file for every window

@@ -28,6 +28,7 @@
 #include "core/base/App.h"
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/link/PortSettings.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
@@ -254,7 +255,7 @@ TEST(PortSettingsShots, SettingWindowWithDeviceNames) {
     FixedClock clock({2026, 12, 14, 9, 30, 0});
     App app(*ui, serial, clock, home);
     app.port.portNo = 3;
-    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
+    handleOf(app.win, PanelId::Monitor) = ui->loadPanel(PanelId::Monitor);
     localInit(app);
     localized(app);
     localMainWindow(app);

@@ -30,6 +30,7 @@
 #include "core/app/Callbacks.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
 #include "model/device/RecordStore.h"
@@ -75,9 +76,8 @@ class Printing : public ::testing::Test {
   Printing() : dir_(freshDir()), ui_(makeQtUi()), app(*ui_, serial_, clock_, dir_.string()) {}
 
   void SetUp() override {
-    app.win.idMonitor = ui_->loadPanel(PanelId::Monitor);
-    app.win.idTable = ui_->loadPanel(PanelId::Table);
-    app.win.idStatistic = ui_->loadPanel(PanelId::Statistic);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Table, PanelId::Statistic})
+      handleOf(app.win, panel) = ui_->loadPanel(panel);
     app.tx.msg[12] = "Print report";
     app.tx.msg[13] = "The report is printed.";
     app.tx.msg[14] = "Records to print (first-last):";

@@ -16,6 +16,7 @@
 #include "core/archive/ArchiveWindow.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/config/LoggerSetup.h"
 #include "core/group/Group.h"
 #include "core/link/serial/FakeSerial.h"
@@ -256,14 +257,10 @@ TEST(QtScreenshots, EveryWindowInEachLanguage) {
     FakeSerial serial;
     FixedClock clock({2026, 12, 14, 9, 30, 0});
     App app(*ui, serial, clock, home);
-    app.win.idStatistic = ui->loadPanel(PanelId::Statistic);
-    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
-    app.win.idTable = ui->loadPanel(PanelId::Table);
-    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
-    app.win.idSetLogger = ui->loadPanel(PanelId::SetLogger);
-    app.win.idTempCali = ui->loadPanel(PanelId::TempCali);
-    app.win.idRhCali = ui->loadPanel(PanelId::RhCali);
-    app.win.idSetting = ui->loadPanel(PanelId::Setting);
+    for (const PanelId panel :
+         {PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors,
+          PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting})
+      handleOf(app.win, panel) = ui->loadPanel(panel);
     localInit(app);
     localized(app);
     localMainWindow(app);
@@ -351,9 +348,8 @@ TEST(QtScreenshots, ArchiveWindowInEachLanguage) {
     const auto archive = startArchive(app);
     ASSERT_NE(archive, nullptr);
     fillArchive(*archive);
-    app.win.idMonitor = ui->loadPanel(PanelId::Monitor);
-    app.win.idArchive = ui->loadPanel(PanelId::Archive);
-    app.win.idMonitors = ui->loadPanel(PanelId::Monitors);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Archive, PanelId::Monitors})
+      handleOf(app.win, panel) = ui->loadPanel(panel);
     localInit(app);
     localized(app);
     localMainWindow(app);

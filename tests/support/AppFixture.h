@@ -12,6 +12,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/App.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "model/clock/PcClock.h"
 

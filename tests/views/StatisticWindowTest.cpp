@@ -8,6 +8,7 @@
 #include "core/app/Callbacks.h"
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/device/DeviceMode.h"
 #include "core/views/StatisticWindow.h"
 #include "model/device/RecordStore.h"
@@ -33,7 +34,7 @@ constexpr SectionCtls kBetween{Ctl::StatMax2,       Ctl::StatMin2,     Ctl::Stat
 class StatisticWindowTest : public ChartFixture {
  protected:
   StatisticWindowTest() {
-    app.win.idStatistic = ui.loadPanel(PanelId::Statistic);
+    handleOf(app.win, PanelId::Statistic) = ui.loadPanel(PanelId::Statistic);
     app.tx.wHistogramT = "Hist T";
     app.tx.wHistogramT2 = "Hist T2";
     app.tx.wHistogramR = "Hist RH";

@@ -7,6 +7,7 @@
 
 #include "core/app/Callbacks.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/base/state/TableState.h"
 #include "core/views/Table.h"
 #include "model/device/RecordStore.h"
@@ -25,7 +26,7 @@ constexpr Ctl kGrid = Ctl::TableGrid;
 class TableTest : public ChartFixture {
  protected:
   TableTest() {
-    app.win.idTable = ui.loadPanel(PanelId::Table);
+    handleOf(app.win, PanelId::Table) = ui.loadPanel(PanelId::Table);
     ui.setTableSize(kGrid, kTableRows, kTableColumns);
     ui.insertListItem(Ctl::TableCondition, -1, "AND", 0);
     ui.insertListItem(Ctl::TableCondition, -1, "OR", 1);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/app/DesktopSettings.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Scheduler.h"
 #include "core/archive/ArchiveAuditView.h"
@@ -14,6 +13,7 @@
 #include "core/config/LoggerSetup.h"
 #include "core/device/Download.h"
 #include "core/files/DataFiles.h"
+#include "core/files/DesktopSettings.h"
 #include "core/files/Export.h"
 #include "core/files/Printing.h"
 #include "core/group/Group.h"

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "core/app/Callbacks.h"
-#include "core/app/DesktopSettings.h"
 #include "core/archive/KeepDownload.h"
 #include "core/base/App.h"
 #include "core/base/PanelState.h"
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
+#include "core/files/DesktopSettings.h"
 #include "core/group/Group.h"
 #include "core/link/Link.h"
 #include "core/link/PortSettings.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/archive/SiteNotes.h"
 #include "core/base/App.h"
@@ -9,7 +10,6 @@
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
 #include "core/files/Export.h"
-#include "core/local/Local.h"
 #include "model/base/FileIo.h"
 #include "model/clock/PcClock.h"
 #include "model/files/SpreadsheetFormat.h"
@@ -70,7 +70,9 @@ std::string spoolDownload(App& app, std::string& why) {
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
-  const std::string base = joinPath(app.archive.spoolDir, fileNamePart(app.download.id) + stamp);
+  const std::string base =
+      (std::filesystem::path(app.archive.spoolDir) / (fileNamePart(app.download.id) + stamp))
+          .string();
   std::string path = base + ".txt";
   for (int n = 2; isRegularFile(path); ++n)
     path = base + "-" + std::to_string(n) + ".txt";

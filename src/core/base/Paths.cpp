@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/local/Local.h"
-
 namespace quilm {
 
 namespace {
@@ -16,10 +14,7 @@ constexpr std::string_view kArchiveFile = "archive.sqlite";
 constexpr std::string_view kSpoolFolder = "archive-spool";
 
 std::string join(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += name;
-  return path;
+  return (std::filesystem::path(directory) / name).string();
 }
 
 // <prefix>/share/quilm for a program in <prefix>/bin.

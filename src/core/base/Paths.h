@@ -16,6 +16,9 @@
 
 namespace quilm {
 
+// Where the help document is shipped, relative to the program's directory.
+inline constexpr std::string_view kHelpDocument = "help/quilm-help.html";
+
 struct QuilmPaths {
   std::string dataDir;      // language files, the help document, the shipped local.ini
   std::string settingsDir;  // Quilm.ini and QuilmSetting.ini are written here

@@ -50,7 +50,10 @@ static_assert(handlesFollowPanelOrder(), "one handle per window, in the order of
 
 // The handle kept for `panel`.
 inline int& handleOf(Windows& win, PanelId panel) {
-  return win.*kWindowHandles[static_cast<std::size_t>(panel)].second;
+  return win.*kWindowHandles.at(static_cast<std::size_t>(panel)).second;
+}
+inline int handleOf(const Windows& win, PanelId panel) {
+  return win.*kWindowHandles.at(static_cast<std::size_t>(panel)).second;
 }
 
 }  // namespace quilm

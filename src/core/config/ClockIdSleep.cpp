@@ -4,8 +4,8 @@
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
-#include "core/config/SetupChecks.h"
 #include "model/clock/Clock.h"
+#include "model/config/SetupChecks.h"
 
 namespace quilm {
 

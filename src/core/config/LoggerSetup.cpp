@@ -6,10 +6,10 @@
 
 #include "core/base/App.h"
 #include "core/base/Ui.h"
-#include "core/config/SetupChecks.h"
 #include "core/files/Profiles.h"
 #include "core/local/Local.h"
 #include "model/clock/Clock.h"
+#include "model/config/SetupChecks.h"
 
 namespace quilm {
 

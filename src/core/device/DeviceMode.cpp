@@ -6,7 +6,6 @@
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
-#include "core/files/DataFiles.h"
 
 namespace quilm {
 
@@ -57,21 +56,6 @@ void updateSchedule(App& app) {
   app.ui.setText(Ctl::MonitorStatus, line);
   dev.eUnit = static_cast<char>(std::toupper(static_cast<unsigned char>(dev.eUnit)));
   sendUserMessage(app, app.tx.msg[2]);
-}
-
-std::string whoAreYou(App& app) {
-  const Recording& rec = app.download;
-  std::string title = app.tx.wStatistic;
-  if (rec.file.empty()) {
-    title += ": ID= ";
-    title += rec.id;
-  } else {
-    title += ": " + orDefault(app.tx.wFileTitle, "FILE=") + " ";
-    title += FileNamePrintOut(rec.file);
-  }
-  // The title buffer holds 79 characters.
-  if (title.size() > 79) title.resize(79);
-  return title;
 }
 
 }  // namespace quilm

@@ -15,8 +15,5 @@ void updateId(App& app);
 // The main window's read-out of the connected logger's identifier.
 void showIdReadout(App& app);
 void updateSchedule(App& app);
-// The title naming the logger or the file the records in memory came from (asks nobody
-// anything).
-std::string whoAreYou(App& app);
 
 }  // namespace quilm

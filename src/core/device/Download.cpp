@@ -162,4 +162,21 @@ int cEndCallBack(App& app, const UiEvent& event) {
   return 0;
 }
 
+int tTitle1CallBack(App& app, const UiEvent& event) {
+  if (event.event != Event::LeftClick) return 0;
+  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
+    return 0;
+  }
+  app.link.gFlag &= kMaskNewRecording;
+  SetLoggerDisable(app);
+  app.ui.setText(Ctl::MonitorId, "ID=");
+  app.ui.setText(Ctl::MonitorStatus, "");
+  app.store.loggedLength = 0;
+  app.store.droppedRecords = 0;
+  ClearTemperatureChart(app);
+  app.table.flagOfDataTableOn = 1;
+  updateTable(app);
+  return 0;
+}
+
 }  // namespace quilm

@@ -16,5 +16,7 @@ void updatePoint(App& app);
 void updateAllPoint(App& app);
 int cStartCallBack(App& app, const UiEvent& event);
 int cEndCallBack(App& app, const UiEvent& event);
+// A click on the chart's heading: forgets the records in memory, after asking when there are any.
+int tTitle1CallBack(App& app, const UiEvent& event);
 
 }  // namespace quilm

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/DesktopSettings.h"
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
+#include "core/files/DesktopSettings.h"
 #include "core/files/ReplaceQuestion.h"
 #include "core/local/Local.h"
 #include "core/views/Chart.h"
@@ -256,7 +256,7 @@ int cSaveFileCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   Ui& ui = app.ui;
   const std::string proposal =
-      joinPath(startFolder(app, app.local.savePath), proposedFileName(app.download));
+      (fs::path(startFolder(app, app.local.savePath)) / proposedFileName(app.download)).string();
   const auto chosen = ui.fileSelectPopup(proposal, app.tx.wSaveFile, true);
   if (!chosen || chosen->empty()) return 0;
   app.files.fileName = *chosen;

@@ -1,6 +1,7 @@
 #include "core/files/Printing.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
+#include "core/base/WindowHandles.h"
 #include "core/local/Local.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
@@ -20,42 +22,6 @@ namespace {
 // The message line repaints while a long report prints, but not after every line.
 constexpr int kProgressRepaintEvery = 100;
 
-int panelHandle(const App& app, PanelId panel) {
-  switch (panel) {
-    case PanelId::Statistic:
-      return app.win.idStatistic;
-    case PanelId::Monitor:
-      return app.win.idMonitor;
-    case PanelId::Table:
-      return app.win.idTable;
-    case PanelId::Monitors:
-      return app.win.idMonitors;
-    case PanelId::SetLogger:
-      return app.win.idSetLogger;
-    case PanelId::TempCali:
-      return app.win.idTempCali;
-    case PanelId::RhCali:
-      return app.win.idRhCali;
-    case PanelId::Msg:
-      return app.win.idMsg;
-    case PanelId::Archive:
-      return app.win.idArchive;
-    case PanelId::Setting:
-      return app.win.idSetting;
-    case PanelId::MenuBar:
-      return -1;
-  }
-  return -1;
-}
-
-// The file name part of a path, without its extension.
-std::string_view fileStem(std::string_view path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
-}
-
 // The PDF file the print dialog suggests: named after the job, in the folder where data
 // files are saved. Characters that file systems refuse in a name become '_'.
 std::string pdfPathFor(const App& app, std::string_view title) {
@@ -66,7 +32,7 @@ std::string pdfPathFor(const App& app, std::string_view title) {
     name.push_back(refused ? '_' : c);
   }
   name.append(".pdf");
-  return app.local.savePath.empty() ? name : joinPath(app.local.savePath, name);
+  return (std::filesystem::path(app.local.savePath) / name).string();
 }
 
 // The box of a failed picture: the window texts' own words, then the reason.
@@ -103,7 +69,7 @@ void reportFailed(App& app) {
 }  // namespace
 
 int cPrintGraphCallBack(App& app, const UiEvent& event) {
-  if (event.event == Event::Commit) printWindowPicture(app, panelHandle(app, event.panel));
+  if (event.event == Event::Commit) printWindowPicture(app, handleOf(app.win, event.panel));
   return 0;
 }
 
@@ -147,7 +113,8 @@ void reportAll(App& app) {
   }
 
   const std::string jobTitle =
-      "Quilm report " + (fromFile ? std::string(fileStem(rec.file)) : "ID=" + rec.id);
+      "Quilm report " +
+      (fromFile ? std::filesystem::path(rec.file).stem().string() : "ID=" + rec.id);
   const int opened =
       app.ui.beginPrintText(PrintJob{jobTitle, pdfPathFor(app, jobTitle)}, widestLine);
   if (opened == kPrintCancelled) return;

@@ -8,9 +8,9 @@
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
-#include "core/config/SetupChecks.h"
 #include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
+#include "model/config/SetupChecks.h"
 #include "model/files/ProfileFile.h"
 #include "model/local/Ini.h"
 

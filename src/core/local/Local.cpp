@@ -216,13 +216,6 @@ std::string truncateUtf8(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, cut));
 }
 
-std::string joinPath(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  path += name;
-  return path;
-}
-
 void localInit(App& app) {
   app.local.dateOrder = 0;
   app.local.defaultUnit = 0;

@@ -24,10 +24,6 @@ std::vector<LanguageItem> languageItems();
 
 // Cuts `text` to at most `maxBytes` bytes, never inside a UTF-8 character.
 std::string truncateUtf8(std::string_view text, std::size_t maxBytes);
-// Directory joined with a file name, as the program builds the paths of its own files.
-std::string joinPath(std::string_view directory, std::string_view name);
-// Where the help document is shipped, relative to the program's directory.
-inline constexpr std::string_view kHelpDocument = "help/quilm-help.html";
 
 void localInit(App& app);
 void localized(App& app);

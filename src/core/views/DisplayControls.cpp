@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
-#include "core/config/LoggerSetup.h"
 #include "core/views/Chart.h"
 #include "core/views/Table.h"
 
@@ -60,6 +60,24 @@ int chooseScale(App& app, const UiEvent& event, Ctl item, int mode) {
   return 0;
 }
 
+// The offset field and the range list behave alike: a new value redraws the chart, and the
+// focus shows the field's hint on the message line and highlights the field.
+int chartScaleFieldEvent(App& app, const UiEvent& event, Ctl field, std::string_view hint) {
+  switch (event.event) {
+    case Event::ValueChanged:
+      updateTemperatureChart(app);
+      break;
+    case Event::GotFocus:
+    case Event::LostFocus:
+      showFocusHint(app, event, hint);
+      app.ui.setFieldHighlight(field, event.event == Event::GotFocus);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void getDisplayControlSetting(App& app) {
@@ -97,58 +115,17 @@ void updatePanelMonitor(App& app) {
 }
 
 int sChartOffsetCallBack(App& app, const UiEvent& event) {
-  switch (event.event) {
-    case Event::ValueChanged:
-      updateTemperatureChart(app);
-      break;
-    case Event::GotFocus:
-    case Event::LostFocus:
-      showFocusHint(app, event, app.tx.msg[7]);
-      app.ui.setFieldHighlight(Ctl::MonitorOffset, event.event == Event::GotFocus);
-      break;
-    default:
-      break;
-  }
-  return 0;
+  return chartScaleFieldEvent(app, event, Ctl::MonitorOffset, app.tx.msg[7]);
 }
 
 int sChartGainCallBack(App& app, const UiEvent& event) {
-  switch (event.event) {
-    case Event::ValueChanged:
-      updateTemperatureChart(app);
-      break;
-    case Event::GotFocus:
-    case Event::LostFocus:
-      showFocusHint(app, event, app.tx.msg[8]);
-      app.ui.setFieldHighlight(Ctl::MonitorRange, event.event == Event::GotFocus);
-      break;
-    default:
-      break;
-  }
-  return 0;
+  return chartScaleFieldEvent(app, event, Ctl::MonitorRange, app.tx.msg[8]);
 }
 
 int sXLabelCallBack(App& app, const UiEvent& event) {
   if (event.event == Event::ValueChanged) {
     app.ui.setXShowsLabels(kChart, app.ui.number(Ctl::MonitorXLabel) != 0.0);
   }
-  return 0;
-}
-
-int tTitle1CallBack(App& app, const UiEvent& event) {
-  if (event.event != Event::LeftClick) return 0;
-  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return 0;
-  }
-  app.link.gFlag &= kMaskNewRecording;
-  SetLoggerDisable(app);
-  app.ui.setText(Ctl::MonitorId, "ID=");
-  app.ui.setText(Ctl::MonitorStatus, "");
-  app.store.loggedLength = 0;
-  app.store.droppedRecords = 0;
-  ClearTemperatureChart(app);
-  app.table.flagOfDataTableOn = 1;
-  updateTable(app);
   return 0;
 }
 

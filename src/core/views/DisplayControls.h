@@ -15,7 +15,6 @@ void updatePanelMonitor(App& app);
 int sChartOffsetCallBack(App& app, const UiEvent& event);
 int sChartGainCallBack(App& app, const UiEvent& event);
 int sXLabelCallBack(App& app, const UiEvent& event);
-int tTitle1CallBack(App& app, const UiEvent& event);
 int mXAxisScalTempCallback(App& app, const UiEvent& event);
 int mXAxisScalTemp2Callback(App& app, const UiEvent& event);
 int mXAxisScalAllCallback(App& app, const UiEvent& event);

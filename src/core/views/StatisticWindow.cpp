@@ -7,8 +7,8 @@
 
 #include "core/base/App.h"
 #include "core/base/Ui.h"
-#include "core/device/DeviceMode.h"
 #include "core/local/Local.h"
+#include "model/files/DataFileFormat.h"
 #include "model/views/Statistics.h"
 #include "model/views/TablePage.h"
 
@@ -190,6 +190,21 @@ int mHistogram1Callback(App& app, const UiEvent& event) {
 int mHistogram2Callback(App& app, const UiEvent& event) {
   if (event.event == Event::Commit) showCursor(app, kBetween);
   return 0;
+}
+
+std::string whoAreYou(App& app) {
+  const Recording& rec = app.download;
+  std::string title = app.tx.wStatistic;
+  if (rec.file.empty()) {
+    title += ": ID= ";
+    title += rec.id;
+  } else {
+    title += ": " + orDefault(app.tx.wFileTitle, "FILE=") + " ";
+    title += datafile::FileNamePrintOut(rec.file);
+  }
+  // The title buffer holds 79 characters.
+  if (title.size() > 79) title.resize(79);
+  return title;
 }
 
 }  // namespace quilm

@@ -2,6 +2,8 @@
 // and between the main chart's cursors. The arithmetic is in views/Statistics.h; this shows it.
 #pragma once
 
+#include <string>
+
 namespace quilm {
 
 struct App;
@@ -13,6 +15,10 @@ void updateChannelStatistic(App& app, int channel);
 void updatePanelStatistic(App& app);
 void WholeChannelStatistic(App& app, int channel);
 void CursorChannelStatistic(App& app, int channel);
+
+// The title naming the logger or the file the records in memory came from (asks nobody
+// anything).
+std::string whoAreYou(App& app);
 
 int cStatisticsCallBack(App& app, const UiEvent& event);
 int pStatisticCallBack(App& app, const UiEvent& event);

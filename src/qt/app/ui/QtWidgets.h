@@ -17,6 +17,10 @@ namespace quilm::qt {
 
 QColor rgbColor(int rgb);
 int rgbOf(const QColor& color);
+// Our texts are UTF-8.
+inline QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A top-level window whose close box asks the program instead of closing.
 class PanelWindow final : public QWidget {

@@ -41,10 +41,6 @@ class QtUi;
 // The Qt property naming the control a widget stands for.
 inline constexpr const char* kCtlProperty = "quilmCtl";
 
-inline QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // One control of a loaded window as the run-time knows it.
 struct Entry {
   CtlKind kind = CtlKind::Caption;

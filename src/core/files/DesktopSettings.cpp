@@ -1,4 +1,4 @@
-#include "core/app/DesktopSettings.h"
+#include "core/files/DesktopSettings.h"
 
 #include "core/base/App.h"
 #include "core/base/Ui.h"
