@@ -6,10 +6,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
 #include <QVariant>
 #include <atomic>
 
+#include "qt/archive/Keeper.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {
@@ -150,9 +150,7 @@ ArchiveOpening openSqliteArchive(const std::string& path) {
     return opening;
   }
   opening.archive = std::make_unique<SqlArchive>(connection, path, SqlDialect::Sqlite);
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-  opening.archive->setKeeper(QSysInfo::machineHostName().toStdString(), user.toStdString());
+  opening.archive->setKeeper(workstationName(), accountName());
   return opening;
 }
 

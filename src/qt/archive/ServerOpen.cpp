@@ -3,11 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
 #include <atomic>
 
 #include "model/archive/ServerUrl.h"
 #include "qt/archive/ArchiveSchema.h"
+#include "qt/archive/Keeper.h"
 
 namespace quilm {
 
@@ -92,9 +92,7 @@ ArchiveOpening openServerArchive(const archive::ServerUrl& url) {
     return opening;
   }
   opening.archive = std::make_unique<SqlArchive>(connection, shown, archive::SqlDialect::Postgres);
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-  opening.archive->setKeeper(QSysInfo::machineHostName().toStdString(), user.toStdString());
+  opening.archive->setKeeper(workstationName(), accountName());
   return opening;
 }
 
