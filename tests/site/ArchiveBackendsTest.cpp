@@ -19,6 +19,7 @@
 #include "model/archive/ServerUrl.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ServerOpen.h"
+#include "qt/archive/Sha256.h"
 #include "qt/archive/SqlArchive.h"
 #include "support/ArchiveSamples.h"
 

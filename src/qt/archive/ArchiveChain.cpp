@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "model/archive/ChainText.h"
-#include "qt/archive/SqlArchive.h"
+#include "qt/archive/Sha256.h"
 
 namespace quilm::archive {
 

@@ -13,6 +13,7 @@
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
+#include "qt/archive/Sha256.h"
 #include "qt/archive/SiteStartup.h"
 
 namespace quilm {

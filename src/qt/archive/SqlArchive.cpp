@@ -1,6 +1,5 @@
 #include "qt/archive/SqlArchive.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,6 +17,7 @@
 #include "model/files/DataFileFormat.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveChain.h"
+#include "qt/archive/Sha256.h"
 #include "qt/archive/SqlRowInsert.h"
 
 namespace quilm {
@@ -84,13 +84,6 @@ std::string recordsHash(std::span<const KeptRecord> records) {
 }
 
 }  // namespace
-
-std::string sha256Hex(std::string_view bytes) {
-  const QByteArray hash =
-      QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                               QCryptographicHash::Sha256);
-  return hash.toHex().toStdString();
-}
 
 SqlArchive::SqlArchive(QString connection, std::string location, archive::SqlDialect dialect)
     : connection_(std::move(connection)), location_(std::move(location)), dialect_(dialect) {}

@@ -92,7 +92,4 @@ struct ArchiveOpening {
 // left alone and reported.
 ArchiveOpening openSqliteArchive(const std::string& path);
 
-// The SHA-256 of `bytes` in lowercase hexadecimal.
-std::string sha256Hex(std::string_view bytes);
-
 }  // namespace quilm
