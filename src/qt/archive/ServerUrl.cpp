@@ -1,6 +1,10 @@
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 
+#include <libpq-fe.h>
+
+#include <algorithm>
 #include <charconv>
+#include <memory>
 
 namespace quilm::archive {
 
@@ -8,35 +12,9 @@ namespace {
 
 constexpr std::string_view kSchemes[] = {"postgresql://", "postgres://"};
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-escapes undone; false for a '%' not followed by two hexadecimal digits.
-bool unescape(std::string_view text, std::string& out) {
-  out.clear();
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != '%') {
-      out += text[k];
-      continue;
-    }
-    if (k + 2 >= text.size()) return false;
-    const int high = hexDigit(text[k + 1]);
-    const int low = hexDigit(text[k + 2]);
-    if (high < 0 || low < 0) return false;
-    out += static_cast<char>(high * 16 + low);
-    k += 2;
-  }
-  return true;
-}
-
-bool readPort(std::string_view text, int& port) {
-  const char* end = text.data() + text.size();
-  const auto [at, ec] = std::from_chars(text.data(), end, port);
-  return ec == std::errc{} && at == end && port > 0 && port <= 65535;
+bool hasScheme(std::string_view text) {
+  return std::any_of(std::begin(kSchemes), std::end(kSchemes),
+                     [text](std::string_view scheme) { return text.starts_with(scheme); });
 }
 
 ServerUrlRead failed(std::string why) {
@@ -45,121 +23,151 @@ ServerUrlRead failed(std::string why) {
   return read;
 }
 
+std::vector<std::string_view> commaSeparated(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = text.find(',', at);
+    parts.push_back(text.substr(at, comma == std::string_view::npos ? comma : comma - at));
+    if (comma == std::string_view::npos) return parts;
+    at = comma + 1;
+  }
+}
+
+// libpq reads a port only when it connects; a port that is no number is refused here, so
+// that a mistyped address is told at once.
+bool readPorts(std::string_view ports) {
+  const std::vector<std::string_view> each = commaSeparated(ports);
+  return std::all_of(each.begin(), each.end(), [](std::string_view port) {
+    if (port.empty()) return true;  // that host's default
+    int number = 0;
+    const char* end = port.data() + port.size();
+    const auto [at, ec] = std::from_chars(port.data(), end, number);
+    return ec == std::errc{} && at == end && number > 0 && number <= 65535;
+  });
+}
+
+// The texts of `address` that are a password: libpq's messages quote the address, and
+// they must not show it.
+std::vector<std::string> secretsOf(std::string_view address) {
+  std::vector<std::string> secrets;
+  if (hasScheme(address)) {
+    const std::string_view rest = address.substr(address.find("://") + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+      const std::string_view userInfo = authority.substr(0, at);
+      if (const std::size_t colon = userInfo.find(':'); colon != std::string_view::npos) {
+        secrets.emplace_back(userInfo.substr(colon + 1));
+      }
+    }
+  }
+  for (std::size_t at = address.find("password="); at != std::string_view::npos;
+       at = address.find("password=", at + 1)) {
+    const std::string_view value = address.substr(at + 9);
+    secrets.emplace_back(value.substr(0, value.find_first_of("& ")));
+  }
+  std::erase_if(secrets, [](const std::string& s) { return s.empty(); });
+  return secrets;
+}
+
+std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + 3)) {
+      text.replace(at, secret.size(), "***");
+    }
+  }
+  return text;
+}
+
+struct FreeOptions {
+  void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+};
+struct FreeText {
+  void operator()(char* text) const { PQfreemem(text); }
+};
+
 }  // namespace
 
 bool isServerUrl(std::string_view text) {
-  for (const std::string_view scheme : kSchemes) {
-    if (text.starts_with(scheme)) return true;
-  }
-  return false;
+  if (hasScheme(text)) return true;
+  const std::string_view first = text.substr(0, text.find(' '));
+  return first.find('=') != std::string_view::npos && first.find('/') > first.find('=');
 }
 
 ServerUrlRead readServerUrl(std::string_view text) {
-  std::string_view rest;
-  for (const std::string_view scheme : kSchemes) {
-    if (text.starts_with(scheme)) rest = text.substr(scheme.size());
-  }
   if (!isServerUrl(text)) {
-    return failed("the address does not begin with postgresql://");
+    return failed(
+        "an address begins with postgresql:// or postgres://, or is a list of name=value pairs "
+        "such as service=quilm");
+  }
+  const std::vector<std::string> secrets = secretsOf(text);
+  const std::string address(text);
+  char* message = nullptr;
+  const std::unique_ptr<PQconninfoOption, FreeOptions> parsed(
+      PQconninfoParse(address.c_str(), &message));
+  const std::unique_ptr<char, FreeText> said(message);
+  if (!parsed) {
+    std::string why = said ? std::string(said.get()) : std::string("libpq cannot read it");
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+      why.pop_back();
+    return failed(withoutSecrets(why, secrets));
   }
   ServerUrlRead read;
-  ServerUrl& url = read.url;
-
-  std::string_view query;
-  if (const std::size_t mark = rest.find('?'); mark != std::string_view::npos) {
-    query = rest.substr(mark + 1);
-    rest = rest.substr(0, mark);
-  }
-  std::string_view path;
-  if (const std::size_t slash = rest.find('/'); slash != std::string_view::npos) {
-    path = rest.substr(slash + 1);
-    rest = rest.substr(0, slash);
-  }
-  // The user part ends at the last '@': a password may hold an escaped one only, but be
-  // lenient with a plain one.
-  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
-    std::string_view who = rest.substr(0, at);
-    rest = rest.substr(at + 1);
-    std::string_view password;
-    bool hasPassword = false;
-    if (const std::size_t colon = who.find(':'); colon != std::string_view::npos) {
-      password = who.substr(colon + 1);
-      who = who.substr(0, colon);
-      hasPassword = true;
-    }
-    if (!unescape(who, url.user)) return failed("the user name has a bad %-escape");
-    if (hasPassword && !unescape(password, url.password)) {
-      return failed("the password has a bad %-escape");
-    }
-  }
-  std::string_view hostText = rest;
-  std::string_view portText;
-  if (rest.starts_with('[')) {
-    const std::size_t close = rest.find(']');
-    if (close == std::string_view::npos) return failed("the address opens '[' and never closes it");
-    hostText = rest.substr(1, close - 1);
-    const std::string_view after = rest.substr(close + 1);
-    if (!after.empty()) {
-      if (!after.starts_with(':')) return failed("text after the host in brackets");
-      portText = after.substr(1);
-    }
-  } else if (const std::size_t colon = rest.rfind(':'); colon != std::string_view::npos) {
-    hostText = rest.substr(0, colon);
-    portText = rest.substr(colon + 1);
-  }
-  if (!unescape(hostText, url.host)) return failed("the host has a bad %-escape");
-  if (!portText.empty() && !readPort(portText, url.port)) {
-    return failed("the port \"" + std::string(portText) + "\" is no number from 1 to 65535");
-  }
-  if (!unescape(path, url.database)) return failed("the database name has a bad %-escape");
-  if (url.database.find('/') != std::string::npos) {
-    return failed("the database name \"" + url.database + "\" holds a '/'");
-  }
-
-  while (!query.empty()) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
-    if (pair.empty()) continue;
-    const std::size_t equals = pair.find('=');
-    if (equals == std::string_view::npos) {
-      return failed("the parameter \"" + std::string(pair) + "\" has no value");
-    }
-    std::string name;
-    std::string value;
-    if (!unescape(pair.substr(0, equals), name) || !unescape(pair.substr(equals + 1), value)) {
-      return failed("the parameter \"" + std::string(pair) + "\" has a bad %-escape");
-    }
-    // The parameters that name a part of the address stand for it.
-    if (name == "host") {
-      url.host = value;
-    } else if (name == "port") {
-      if (!readPort(value, url.port)) {
-        return failed("the port \"" + value + "\" is no number from 1 to 65535");
-      }
-    } else if (name == "user") {
-      url.user = value;
+  for (const PQconninfoOption* o = parsed.get(); o->keyword != nullptr; ++o) {
+    if (o->val == nullptr) continue;  // not given: libpq's default applies
+    const std::string_view name = o->keyword;
+    std::string value = o->val;
+    if (name == "user") {
+      read.url.user = std::move(value);
     } else if (name == "password") {
-      url.password = value;
+      read.url.password = std::move(value);
+    } else if (name == "host") {
+      read.url.host = std::move(value);
+    } else if (name == "port") {
+      read.url.port = std::move(value);
     } else if (name == "dbname") {
-      url.database = value;
+      read.url.database = std::move(value);
     } else {
-      url.options.emplace_back(name, value);
+      read.url.options.emplace_back(name, std::move(value));
     }
+  }
+  if (!readPorts(read.url.port)) {
+    return failed("port \"" + read.url.port + "\": a port is a number from 1 to 65535");
   }
   read.ok = true;
   return read;
 }
 
 std::string shownUrl(const ServerUrl& url) {
-  std::string shown = "postgresql://";
-  if (!url.user.empty()) shown += url.user + "@";
-  const bool socket = url.host.starts_with('/');
-  if (!socket) shown += url.host;
-  if (url.port != 0) shown += ":" + std::to_string(url.port);
-  shown += "/" + url.database;
-  if (socket) shown += "?host=" + url.host;
-  return shown;
+  const std::vector<std::string_view> hosts = commaSeparated(url.host);
+  const std::vector<std::string_view> ports = commaSeparated(url.port);
+  // Socket folders cannot stand in the host part: they go with their ports to the query.
+  const bool sockets = std::any_of(hosts.begin(), hosts.end(),
+                                   [](std::string_view h) { return h.starts_with('/'); });
+  std::string text = "postgresql://";
+  if (!url.user.empty()) text += url.user + "@";
+  std::vector<std::pair<std::string, std::string>> query;
+  if (sockets) {
+    query.emplace_back("host", url.host);
+    if (!url.port.empty()) query.emplace_back("port", url.port);
+  } else if (!url.host.empty() || !url.port.empty()) {
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+      if (i > 0) text += ',';
+      const std::string_view host = hosts[i];
+      text += host.find(':') != std::string_view::npos ? "[" + std::string(host) + "]"
+                                                       : std::string(host);
+      const std::string_view port = i < ports.size() ? ports[i] : ports.front();
+      if (!port.empty()) text += ":" + std::string(port);
+    }
+  }
+  if (!url.database.empty()) text += "/" + url.database;
+  for (const auto& [name, value] : url.options) {
+    if (name == "service") query.emplace_back(name, value);
+  }
+  for (std::size_t i = 0; i < query.size(); ++i) {
+    text += (i == 0 ? "?" : "&") + query[i].first + "=" + query[i].second;
+  }
+  return text;
 }
 
 }  // namespace quilm::archive

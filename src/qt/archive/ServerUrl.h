@@ -1,8 +1,9 @@
-// The address of a site archive on a database server: a libpq connection URI,
-//   postgresql://[user[:password]@][host][:port][/database][?name=value&…]
-// ("postgres://" too), with percent-escapes, the host in brackets for an IPv6 address,
-// and the Unix-socket form that names the socket's folder as the host
-// (postgresql://user@/db?host=/run/postgresql, or %2Frun%2Fpostgresql in the host part).
+// The address of a site archive on a database server, read by libpq's own parser
+// (PQconninfoParse), so that it means here exactly what it means to psql: a connection URI
+//   postgresql://[user[:password]@][host][:port][,host[:port]…][/database][?name=value&…]
+// ("postgres://" too) with its percent-escapes, the IPv6 host in brackets and the socket
+// folder as host (postgresql://user@/db?host=/run/postgresql), or a string of name=value
+// pairs (host=db1,db2 dbname=quilm, service=quilm).
 #pragma once
 
 #include <string>
@@ -15,21 +16,22 @@ namespace quilm::archive {
 struct ServerUrl {
   std::string user;
   std::string password;
-  std::string host;  // a name, an address, or a folder holding the server's socket
-  int port = 0;      // 0: the server's default
+  // Names, addresses or socket folders, several separated by commas; empty: libpq's default.
+  std::string host;
+  std::string port;  // as many as the hosts, or one for all; empty: the server's default
   std::string database;
-  // Other connection parameters (sslmode, connect_timeout, …) in the order given.
+  // Every other parameter given (service, sslmode, connect_timeout, …), in libpq's order.
   std::vector<std::pair<std::string, std::string>> options;
 };
 
 struct ServerUrlRead {
   bool ok = false;
   ServerUrl url;
-  std::string error;  // why the text is no such address, for the user
+  std::string error;  // why the text is no such address, for the user; never the password
 };
 
-// True for text that names a server archive (it begins with one of the two schemes);
-// anything else leaves the archive on this computer.
+// True for text that names a server archive: it begins with one of the two schemes, or its
+// first word is a name=value pair; anything else leaves the archive on this computer.
 bool isServerUrl(std::string_view text);
 
 ServerUrlRead readServerUrl(std::string_view text);
