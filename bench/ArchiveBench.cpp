@@ -29,7 +29,7 @@
 #include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
 #include "model/archive/KeptRecords.h"
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "model/base/FileIo.h"
 #include "model/device/RecordStore.h"
 #include "model/files/DataFileFormat.h"

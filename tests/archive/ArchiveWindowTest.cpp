@@ -347,6 +347,7 @@ TEST_F(ArchiveWindow, TheChosenLoggersAuditTrailIsShownAndExported) {
   ui.fire(Ctl::ArchiveAuditExport, Event::Commit);
   // The bytes `quilm archive audit` prints, the command's as sent.
   EXPECT_EQ(fileText(path("trail.txt")),
+            "time\tworkstation\tuser\tlogger\tcommand\tstate\ttext\n"
             "2027-01-15T08:00:05Z\tdesk-1\tmax\tCOLD-1\tcalibration\tsent\tR +0.5 \xb0\n");
   EXPECT_NE(ui.text(Ctl::ArchiveStatus).find("1 audit entries written to"), std::string::npos);
 

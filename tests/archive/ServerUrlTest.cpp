@@ -1,7 +1,7 @@
-// Reading the site archive's address: every form a libpq URI takes, and text that is none.
+// Reading the site archive's address: every form libpq reads, and text that is none.
 #include <gtest/gtest.h>
 
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 
 namespace quilm::archive {
 namespace {
@@ -12,19 +12,26 @@ TEST(ServerUrl, ReadsEveryFormOfTheAddress) {
     const char* user;
     const char* password;
     const char* host;
-    int port;
+    const char* port;
     const char* database;
   };
   const Case cases[] = {
-      {"postgresql://quilm@db.example/site", "quilm", "", "db.example", 0, "site"},
-      {"postgres://quilm:s3cret@db:6543/site", "quilm", "s3cret", "db", 6543, "site"},
-      {"postgresql://ws@/site?host=/run/postgresql", "ws", "", "/run/postgresql", 0, "site"},
-      {"postgresql://ws@%2Ftmp%2Fpg:5433/site", "ws", "", "/tmp/pg", 5433, "site"},
-      {"postgresql://[::1]:5432/site", "", "", "::1", 5432, "site"},
-      {"postgresql://a%40b:p%3Aw@h/d", "a@b", "p:w", "h", 0, "d"},
-      {"postgresql:///site?host=/s&port=7&user=u&password=pw", "u", "pw", "/s", 7, "site"},
-      {"postgresql://h", "", "", "h", 0, ""},
-      {"postgresql://h/d?dbname=other", "", "", "h", 0, "other"},
+      {"postgresql://quilm@db.example/site", "quilm", "", "db.example", "", "site"},
+      {"postgres://quilm:s3cret@db:6543/site", "quilm", "s3cret", "db", "6543", "site"},
+      {"postgresql://ws@/site?host=/run/postgresql", "ws", "", "/run/postgresql", "", "site"},
+      {"postgresql://ws@%2Ftmp%2Fpg:5433/site", "ws", "", "/tmp/pg", "5433", "site"},
+      {"postgresql://[::1]:5432/site", "", "", "::1", "5432", "site"},
+      {"postgresql://a%40b:p%3Aw@h/d", "a@b", "p:w", "h", "", "d"},
+      {"postgresql:///site?host=/s&port=7&user=u&password=pw", "u", "pw", "/s", "7", "site"},
+      {"postgresql://h", "", "", "h", "", ""},
+      {"postgresql://h/d?dbname=other", "", "", "h", "", "other"},
+      // libpq reads the rest of the path as the database's name.
+      {"postgresql://h/d/e", "", "", "h", "", "d/e"},
+      // Several hosts, tried in turn, each with its port.
+      {"postgresql://u@h1:5432,h2:5433/db", "u", "", "h1,h2", "5432,5433", "db"},
+      {"host=h1,/run/pg port=5432, user=u dbname='my db'", "u", "", "h1,/run/pg", "5432,", "my db"},
+      // A service of pg_service.conf names all of it; libpq looks it up when it connects.
+      {"service=quilm", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -43,10 +50,25 @@ TEST(ServerUrl, KeepsOtherParametersAndNeverShowsThePassword) {
       readServerUrl("postgresql://u:secret@/site?host=/run/pg&sslmode=require&connect_timeout=3");
   ASSERT_TRUE(read.ok) << read.error;
   using Option = std::pair<std::string, std::string>;
+  // In libpq's order of its parameters.
   EXPECT_EQ(read.url.options,
-            (std::vector<Option>{{"sslmode", "require"}, {"connect_timeout", "3"}}));
-  EXPECT_EQ(shownUrl(read.url), "postgresql://u@/site?host=/run/pg");
-  EXPECT_EQ(shownUrl(readServerUrl("postgresql://u:pw@h:5/d").url), "postgresql://u@h:5/d");
+            (std::vector<Option>{{"connect_timeout", "3"}, {"sslmode", "require"}}));
+  EXPECT_EQ(readServerUrl("service=quilm").url.options,
+            (std::vector<Option>{{"service", "quilm"}}));
+  struct Shown {
+    const char* text;
+    const char* shown;
+  };
+  for (const Shown c : {
+           Shown{"postgresql://u:secret@/site?host=/run/pg&sslmode=require",
+                 "postgresql://u@/site?host=/run/pg"},
+           Shown{"postgresql://u:pw@h:5/d", "postgresql://u@h:5/d"},
+           Shown{"postgresql://u:pw@h1:5432,h2:5433/db", "postgresql://u@h1:5432,h2:5433/db"},
+           Shown{"postgresql://u:pw@h1,[::1]:7/db", "postgresql://u@h1,[::1]:7/db"},
+           Shown{"service=lab password=pw", "postgresql://?service=lab"},
+       }) {
+    EXPECT_EQ(shownUrl(readServerUrl(c.text).url), c.shown) << c.text;
+  }
 }
 
 TEST(ServerUrl, RefusesTextThatIsNoAddressWithAReason) {
@@ -54,12 +76,21 @@ TEST(ServerUrl, RefusesTextThatIsNoAddressWithAReason) {
     const char* text;
     const char* reason;
   };
+  // The reasons are libpq's own words where it finds the fault.
   const Case cases[] = {
-      {"mysql://h/d", "postgresql://"},    {"/home/me/archive.sqlite", "postgresql://"},
-      {"postgresql://h:99999/d", "port"},  {"postgresql://h:five/d", "port"},
-      {"postgresql://h/d?port=0", "port"}, {"postgresql://[::1/d", "never closes"},
-      {"postgresql://h/d%2", "%-escape"},  {"postgresql://u%zz@h/d", "%-escape"},
-      {"postgresql://h/d/e", "'/'"},       {"postgresql://h/d?sslmode", "no value"},
+      {"mysql://h/d", "postgresql://"},
+      {"/home/me/archive.sqlite", "postgresql://"},
+      {"postgresql://h:99999/d", "port"},
+      {"postgresql://h:five/d", "port"},
+      {"postgresql://h/d?port=0", "port"},
+      {"postgresql://h1:5432,h2:x/d", "port"},
+      {"postgresql://[::1/d", "matching \"]\""},
+      {"postgresql://h/d%2", "percent-encoded"},
+      {"postgresql://u%zz@h/d", "percent-encoded"},
+      {"postgresql://h/d?sslmode", "separator \"=\""},
+      {"postgresql://h/d?colour=red", "colour"},
+      {"host=h colour=red", "colour"},
+      {"host='h", "quote"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -67,8 +98,17 @@ TEST(ServerUrl, RefusesTextThatIsNoAddressWithAReason) {
     EXPECT_FALSE(read.ok);
     EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
   }
+  // libpq quotes the address in its messages: the password is taken out of them.
+  for (const char* text : {"postgresql://u:Hush%zz@h/d", "postgresql://u:Hush@[::1/d",
+                           "postgresql://u@h/d?password=Hush&x", "password=Hush colour=red"}) {
+    const ServerUrlRead read = readServerUrl(text);
+    EXPECT_FALSE(read.ok) << text;
+    EXPECT_EQ(read.error.find("Hush"), std::string::npos) << read.error;
+  }
   EXPECT_FALSE(isServerUrl("archive.sqlite"));
+  EXPECT_FALSE(isServerUrl("/srv/a=b/archive.sqlite"));
   EXPECT_TRUE(isServerUrl("postgres://h/d"));
+  EXPECT_TRUE(isServerUrl("service=quilm"));
 }
 
 }  // namespace

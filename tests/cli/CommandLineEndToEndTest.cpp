@@ -324,6 +324,19 @@ TEST_F(CommandLineEndToEnd, WithoutOutTheFileIsNamedAfterTheLoggerAndTheTime) {
   EXPECT_NE(f.out.find(names[0]), std::string::npos) << f.out;
 }
 
+// "--out -": the file on standard output, byte for byte the one saved by name, and the
+// summary beside it on standard error.
+TEST_F(CommandLineEndToEnd, DownloadToStandardOutput) {
+  startLogger(logger("KB05", 5));
+  const Finished named = run(downloadArgs(device(), "named.txt"));
+  ASSERT_EQ(named.exitCode, cli::kExitDone) << named.err;
+  startLogger(logger("KB05", 5));
+  const Finished piped = run(downloadArgs(device(), "-"));
+  ASSERT_EQ(piped.exitCode, cli::kExitDone) << piped.err;
+  EXPECT_EQ(piped.out, readAll(dir_ / "named.txt"));
+  EXPECT_NE(piped.err.find("saved to standard output"), std::string::npos) << piped.err;
+}
+
 TEST_F(CommandLineEndToEnd, NoLoggerOrNoPortIsToldApart) {
   sim::Options o = logger("KB13", 10);
   o.faults.silent = true;
@@ -590,9 +603,12 @@ TEST_F(CommandLineEndToEnd, ADownloadThatCouldNotBeSavedDoesNotStart) {
     const char* out;
     const char* says;
   };
+  // A name longer than the file system takes would fail only at the rename at the end.
+  const std::string tooLong = std::string(300, 'n') + ".txt";
   for (const Case c : {Case{"no/such/dir/x.txt", "no/such/dir/x.txt: No such file or directory"},
                        Case{"plain/x.txt", "plain/x.txt: Not a directory"},
-                       Case{"folder.txt", "folder.txt: Is a directory"}}) {
+                       Case{"folder.txt", "folder.txt: Is a directory"},
+                       Case{tooLong.c_str(), "nnn.txt: File name too long"}}) {
     SCOPED_TRACE(c.out);
     const Finished f = run(downloadArgs(device(), c.out));
     ASSERT_FALSE(f.crashed) << f.err;
@@ -638,13 +654,13 @@ TEST_F(CommandLineEndToEnd, ArchiveKeepsEachLoggersHistoryOnce) {
 
   const Finished list = run({"archive", "list"});
   ASSERT_EQ(list.exitCode, cli::kExitDone) << list.err;
+  // A header line, then bare values: counts as numbers, times in ISO 8601.
   const std::vector<std::string> lines = linesOf(list.out);
-  ASSERT_EQ(lines.size(), 2U) << list.out;
-  EXPECT_EQ(lines[0].rfind("FIRST\tKB05", 0), 0U) << lines[0];
-  EXPECT_NE(lines[0].find("\t20 records\t"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("\t2 downloads\t0 conflicts"), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1].rfind("SECOND\tKB04", 0), 0U) << lines[1];
-  EXPECT_NE(lines[1].find("\t15 records\t"), std::string::npos) << lines[1];
+  ASSERT_EQ(lines.size(), 3U) << list.out;
+  EXPECT_EQ(lines[0], "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts");
+  EXPECT_EQ(lines[1].rfind("FIRST\tKB05\t20\t2026-12-", 0), 0U) << lines[1];
+  EXPECT_NE(lines[1].find("\t2\t0", lines[1].size() - 4), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2].rfind("SECOND\tKB04\t15\t", 0), 0U) << lines[2];
 
   const Finished exported = run({"archive", "export", "SECOND", "--out", "second.csv"});
   ASSERT_EQ(exported.exitCode, cli::kExitDone) << exported.err;

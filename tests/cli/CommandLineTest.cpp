@@ -88,6 +88,35 @@ TEST(CommandLineParse, AcceptedCommandsCarryTheirOptions) {
        Dialect::CommaPoint},
       // A later value replaces an earlier one, as most tools do.
       {{"info", "--port", "a", "--port", "b"}, Verb::Info, "b", 9600, "", "", false, {}},
+      // "-" is a standard stream; after "--" a word that looks like an option is a file;
+      // options abbreviate while unique.
+      {{"convert", "-", "--out", "-"}, Verb::Convert, "", 9600, "-", "-", false, {}},
+      {{"convert", "--out", "o.csv", "--", "-odd.txt"},
+       Verb::Convert,
+       "",
+       9600,
+       "-odd.txt",
+       "o.csv",
+       false,
+       {}},
+      {{"download", "--po", "p", "--keep", "-o-", "--dia=comma"},
+       Verb::Download,
+       "p",
+       9600,
+       "",
+       "-",
+       true,
+       Dialect::CommaPoint},
+      {{"-V"}, Verb::Version, "", 9600, "", "", false, {}},
+      // A value may begin with "-".
+      {{"convert", "in.txt", "--out", "-x.csv"},
+       Verb::Convert,
+       "",
+       9600,
+       "in.txt",
+       "-x.csv",
+       false,
+       {}},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -149,7 +178,22 @@ TEST(CommandLineParse, BadArgumentsSayWhatIsWrong) {
       {{"download", "--port", "p", "--out", "dir/.txt"}, "must end in .txt or .csv"},
       {{"download", "--port", "p", "--dialect", "tab"}, "say comma or semicolon"},
       {{"download", "--port", "p", "--keep-partial=yes"}, "--keep-partial takes no value"},
-      {{"download", "--port", "p", "--verbose"}, "unknown option --verbose"},
+      {{"download", "--port", "p", "--no-such-option"}, "unknown option --no-such-option"},
+      {{"download", "--port", "p", "-x"}, "unknown option -x"},
+      {{"download", "--port", "p", "--d", "x"}, "unknown option --d"},  // --dialect or --date-order
+      {{"download", "--port", "COM17"}, "--port COM17: say COM1 to COM16"},
+      {{"info", "--port=com0"}, "--port com0: say COM1 to COM16"},
+      {{"info", "--port", "COM01"}, "say COM1 to COM16"},
+      {{"download", "--port", "p", "--out"}, "--out needs a value"},
+      {{"download", "--port", "p", "-o"}, "-o needs a value"},
+      {{"download", "--port", "p", "--", "--out", "x.txt"}, "\"--out\" is not expected"},
+      {{"--verison"}, "unknown option --verison"},
+      {{"--no-such-option"}, "unknown option --no-such-option"},
+      {{"-platform", "offscreen", "--paths"}, "unknown option -platform"},
+      {{"--version", "--paths"}, "do not go together"},
+      {{"download", "--port", "p", "--version"}, "unknown option --version"},
+      {{"-"}, "unknown command \"-\""},
+      {{"--"}, "a command is needed"},
       {{"download", "--port", "p", "extra"}, "\"extra\" is not expected"},
       {{"info", "--port", "p", "--out", "a.txt"}, "info takes no --out"},
       {{"info", "--port", "p", "--keep-partial"}, "info takes no --keep-partial"},
@@ -215,6 +259,20 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
        "y.txt",
        kDay,
        2 * kDay - 1},
+      {{"archive", "export", "--out", "-", "--", "-L-"},
+       ArchiveAction::Export,
+       {},
+       "-L-",
+       "-",
+       {},
+       {}},
+      {{"archive", "import", "-", "--", "-a.txt"},
+       ArchiveAction::Import,
+       {"-", "-a.txt"},
+       "",
+       "",
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args.back()));
@@ -248,11 +306,47 @@ TEST(CommandLineParse, ArchiveCommandsCarryTheirWords) {
       {{"archive", "verify", "extra"}, "\"extra\" is not expected"},
       {{"archive", "sync", "--out", "x.csv"}, "only archive export takes --out"},
       {{"archive", "import", "--port", "p"}, "unknown option --port"},
+      {{"archive", "export", "L", "--out"}, "--out needs a value"},
+      {{"archive", "export", "L", "--out", "a.csv", "--to"}, "--to needs a value"},
   };
   for (const Wrong& w : wrongs) {
     SCOPED_TRACE(std::string(w.args.back()));
     EXPECT_NE(parse(w.args).error.find(w.says), std::string::npos) << parse(w.args).error;
   }
+}
+
+// "COMMAND --help" answers whatever else is on the line, before "--".
+TEST(CommandLineParse, EachCommandHasItsHelp) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Verb helpFor;
+  };
+  const Case cases[] = {
+      {{"--help"}, Verb::Window},
+      {{"-h"}, Verb::Window},
+      {{"download", "--help"}, Verb::Download},
+      {{"info", "--port", "COM99", "--bogus", "-h"}, Verb::Info},
+      {{"convert", "--he"}, Verb::Convert},
+      {{"archive", "--help"}, Verb::Archive},
+      {{"archive", "export", "-h"}, Verb::Archive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args.front()));
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.verb, Verb::Help);
+    EXPECT_EQ(line.helpFor, c.helpFor);
+  }
+  EXPECT_EQ(parse({"convert", "--", "--help"}).verb, Verb::Convert);
+  // The archive's help names each of its commands; a command's help, its own options.
+  for (const char* action : {"list", "export", "import", "verify", "audit", "sync"}) {
+    EXPECT_NE(helpText(Verb::Archive).find(std::string("quilm archive ") + action),
+              std::string::npos)
+        << action;
+  }
+  EXPECT_NE(helpText(Verb::Convert).find("--date-order"), std::string::npos);
+  EXPECT_EQ(helpText(Verb::Convert).find("--port"), std::string::npos);
+  EXPECT_EQ(usageText(Verb::Info), "Usage:\n  quilm info --port DEVICE [--baud N]\n");
 }
 
 TEST(CommandLineParse, OnlyOurCommandsLeaveTheWindowsClosed) {
@@ -272,6 +366,15 @@ TEST(CommandLineParse, OnlyOurCommandsLeaveTheWindowsClosed) {
       {{"-style", "fusion"}, false},
       {{"Download"}, true},  // a misspelt command is refused as one
       {{"data.txt"}, true},
+      // Qt's own options, in each of the forms Qt reads.
+      {{"-style=fusion", "-reverse"}, false},
+      {{"--platform", "offscreen", "-qwindowtitle", "Q"}, false},
+      // Anything else is a usage error, never a window.
+      {{"--verison"}, true},
+      {{"-V"}, true},
+      {{"--no-such-option"}, true},
+      {{"-platform", "offscreen", "--verison"}, true},
+      {{"-"}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wantsCommandLine(c.args), c.command) << (c.args.empty() ? "" : c.args[0]);
@@ -337,7 +440,15 @@ TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
                              "archive list",
                              "archive export LOGGER",
                              "archive import FILE",
-                             "archive verify"}) {
+                             "archive verify",
+                             "archive audit",
+                             "archive sync",
+                             "--from",
+                             "--to",
+                             "--verbose",
+                             "QUILM_ARCHIVE",
+                             "QUILM_ARCHIVE_DIR",
+                             "QUILM_TRANSCRIPT"}) {
       EXPECT_NE(doc.text.find(word), std::string::npos) << word;
     }
   }

@@ -440,6 +440,12 @@ TEST(SimArguments, ParsesOptionsAndRejectsBadOnes) {
       {{"--unit", "K"}, false},
       {{"--errors", "1,,2"}, false},
       {{"--frobnicate"}, false},
+      // Read as getopt_long reads options: "=" values, unique abbreviations, no stray words.
+      {{"--records=5", "--interv", "30", "-h"}, true},
+      {{"--recrods", "5"}, false},
+      {{"--re", "5"}, false},  // --records or --refuse
+      {{"stray"}, false},
+      {{"--fast=1"}, false},
   };
   for (const auto& c : cases) {
     Options o;

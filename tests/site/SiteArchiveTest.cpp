@@ -14,9 +14,9 @@
 
 #include "PostgresServer.h"
 #include "core/base/Archive.h"
-#include "model/archive/ServerUrl.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ServerOpen.h"
+#include "qt/archive/ServerUrl.h"
 #include "qt/archive/SiteArchive.h"
 #include "qt/archive/SqlArchive.h"
 #include "support/ArchiveSamples.h"

@@ -12,8 +12,8 @@
 
 #include "PostgresServer.h"
 #include "core/base/Archive.h"
-#include "model/archive/ServerUrl.h"
 #include "qt/archive/ServerOpen.h"
+#include "qt/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"
 #include "support/ArchiveSamples.h"
 

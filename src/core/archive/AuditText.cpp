@@ -20,7 +20,8 @@ std::string auditTimeText(std::int64_t at) {
 }
 
 std::string auditTrailText(std::span<const AuditEntry> trail) {
-  std::string text;
+  // The columns' names for the programs that read the file; the same in every language.
+  std::string text = "time\tworkstation\tuser\tlogger\tcommand\tstate\ttext\n";
   for (const AuditEntry& e : trail) {
     text += auditTimeText(e.at) + '\t' + e.workstation + '\t' + e.user + '\t' +
             (e.id.empty() ? std::string("-") : e.id) + '\t' + e.command + '\t' +

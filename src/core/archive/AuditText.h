@@ -13,8 +13,9 @@ namespace quilm {
 // Seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ" (UTC).
 std::string auditTimeText(std::int64_t at);
 
-// Per entry: time (UTC), workstation, user, logger ("-" when it had no identifier),
-// command, "sent" or "confirmed", the command's text as sent; each line ends in "\n".
+// A header line naming the columns, then per entry: time (UTC), workstation, user, logger ("-" when
+// it had no identifier), command, "sent" or "confirmed", the command's text as sent; each line ends
+// in "\n".
 std::string auditTrailText(std::span<const AuditEntry> trail);
 
 }  // namespace quilm

@@ -29,13 +29,22 @@ void placeArchive(QuilmPaths& paths) {
 }
 
 ImportOutcome importDataFile(Archive& archive, const std::string& path, int dateOrder) {
-  ImportOutcome failed;
-  failed.fileFault = true;
   std::string bytes;
   if (const int why = readWholeFile(path, bytes); why != 0) {
+    ImportOutcome failed;
+    failed.fileFault = true;
     failed.kept.error = readFailureReason(why);
     return failed;
   }
+  return importDataBytes(archive, bytes,
+                         QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(),
+                         dateOrder);
+}
+
+ImportOutcome importDataBytes(Archive& archive, const std::string& bytes, const std::string& source,
+                              int dateOrder) {
+  ImportOutcome failed;
+  failed.fileFault = true;
   const datafile::DataFileRead read = datafile::readDataFile(bytes, dateOrder, {});
   // Any text reads as a file of model 1; one that names no model and holds no record is
   // no data file.
@@ -55,7 +64,7 @@ ImportOutcome importDataFile(Archive& archive, const std::string& path, int date
   d.expectedRecords = read.header.eLength / std::max(1, LOGGER_DATANUM(d.index));
   d.complete = static_cast<std::int64_t>(read.records.size()) >= d.expectedRecords;
   d.records = read.records;
-  d.sourceFile = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  d.sourceFile = source;
   d.sourceSha256 = sha256Hex(bytes);
   return {archive.keep(d), false, read.undatedRecords};
 }

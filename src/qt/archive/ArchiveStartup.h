@@ -22,6 +22,9 @@ void placeArchive(QuilmPaths& paths);
 // it, so the same file kept twice changes nothing. Failed, with the reason, when the file
 // cannot be read or is no data file.
 ImportOutcome importDataFile(Archive& archive, const std::string& path, int dateOrder);
+// The same for a data file's bytes read elsewhere (standard input); `source` names it.
+ImportOutcome importDataBytes(Archive& archive, const std::string& bytes, const std::string& source,
+                              int dateOrder);
 
 // Keeps every data file of the spool folder and removes those kept. Returns how many.
 int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int dateOrder);

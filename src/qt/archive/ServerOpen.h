@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {

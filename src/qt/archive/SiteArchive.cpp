@@ -4,7 +4,7 @@
 
 #include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "model/link/Reply.h"
 #include "qt/archive/ServerOpen.h"
 #include "qt/archive/WaitingDownload.h"

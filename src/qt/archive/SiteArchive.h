@@ -12,7 +12,7 @@
 
 #include "core/base/Archive.h"
 #include "model/archive/KeptRecords.h"
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {

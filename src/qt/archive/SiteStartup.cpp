@@ -8,7 +8,7 @@
 #include "core/base/Archive.h"
 #include "core/base/Ui.h"
 #include "core/local/Local.h"
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "model/local/Ini.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/archive/SiteArchive.h"

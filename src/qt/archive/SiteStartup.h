@@ -8,7 +8,7 @@
 
 #include "core/base/Archive.h"
 #include "core/base/Paths.h"
-#include "model/archive/ServerUrl.h"
+#include "qt/archive/ServerUrl.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm {

@@ -16,9 +16,11 @@
 #include "model/archive/KeptRecords.h"
 #include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
+#include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
 #include "model/files/SpreadsheetFormat.h"
 #include "model/link/Reply.h"
+#include "qt/app/cli/Output.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/archive/SiteStartup.h"
 
@@ -26,12 +28,15 @@ namespace quilm::cli {
 
 namespace {
 
-void say(const std::string& text) {
-  std::fprintf(stderr, "quilm: %s\n", text.c_str());
+// Prints a command's whole result; a failed write is the exit code of an output not
+// written (finishOutput says why).
+int printed(const std::string& text) {
+  return writeOutput(std::string(kStandardStream), text).empty() ? kExitDone : kExitNotWritten;
 }
 
-std::string timeOrDash(const std::optional<std::uint32_t>& counter) {
-  return counter ? spreadsheet::isoDateTime(*counter) : std::string("-");
+// A time for a script: ISO 8601, empty when there is none.
+std::string isoOrEmpty(const std::optional<std::uint32_t>& counter) {
+  return counter ? spreadsheet::isoDateTime(*counter) : std::string();
 }
 
 int list(Archive& archive) {
@@ -40,15 +45,19 @@ int list(Archive& archive) {
     say("the archive cannot be read: " + archive.lastError());
     return kExitNoArchive;
   }
-  // Tab-separated, one logger a line, so that scripts can cut the columns.
+  // For scripts: a header line, then one logger a line with bare values.
+  std::string text =
+      tableLine({"logger", "model", "records", "first", "last", "downloads", "conflicts"});
   for (const LoggerSummary& l : loggers) {
-    std::printf("%s\t%s\t%lld records\t%s\t%s\t%lld downloads\t%lld conflicts\n",
-                l.id.empty() ? "-" : l.id.c_str(), l.modelCode.empty() ? "-" : l.modelCode.c_str(),
-                static_cast<long long>(l.records), timeOrDash(l.first).c_str(),
-                timeOrDash(l.last).c_str(), static_cast<long long>(l.downloads),
-                static_cast<long long>(l.conflicts));
+    // A logger kept from an imported file has no model code of its own download: its
+    // catalogue row names it.
+    const std::string model =
+        l.modelCode.empty() ? std::string(modelOfIndex(l.index)) : l.modelCode;
+    text +=
+        tableLine({l.id, model, std::to_string(l.records), isoOrEmpty(l.first), isoOrEmpty(l.last),
+                   std::to_string(l.downloads), std::to_string(l.conflicts)});
   }
-  return kExitDone;
+  return printed(text);
 }
 
 int exportLogger(const CommandLine& line, Archive& archive, App& app,
@@ -70,43 +79,58 @@ int exportLogger(const CommandLine& line, Archive& archive, App& app,
     say("the archive cannot be read: " + archive.lastError());
     return kExitNoArchive;
   }
-  const SpanFileKind kind = outputKindOf(line.out) == OutputKind::Spreadsheet
+  const SpanFileKind kind = outputKindOf(line) == OutputKind::Spreadsheet
                                 ? SpanFileKind::Spreadsheet
                                 : SpanFileKind::DataFile;
   const std::string bytes = archiveSpanText(app, *logger, kept, kind, dialect);
-  if (const std::string why = writeFileAtomically(line.out, bytes); !why.empty()) {
-    say(line.out + ": " + why);
+  const bool toStandardOutput = line.out == kStandardStream;
+  const std::string shown = toStandardOutput ? std::string("standard output") : line.out;
+  if (const std::string why = writeOutput(line.out, bytes); !why.empty()) {
+    say(shown + ": " + why);
     return kExitNotWritten;
   }
-  std::printf("%s: %zu records written to %s\n", line.logger.c_str(), kept.size(),
-              line.out.c_str());
+  report(line.logger + ": " + std::to_string(kept.size()) + " records written to " + shown,
+         toStandardOutput);
   return kExitDone;
 }
 
 int import(const CommandLine& line, Archive& archive, App& app) {
   int code = kExitDone;
   for (const std::string& file : line.files) {
-    const ImportOutcome outcome = importDataFile(archive, file, app.local.dateOrder);
+    ImportOutcome outcome;
+    if (file == kStandardStream) {
+      std::string bytes;
+      if (const int why = readInput(file, bytes); why != 0) {
+        outcome.fileFault = true;
+        outcome.kept.error = readFailureReason(why);
+      } else {
+        outcome = importDataBytes(archive, bytes, inputName(file), app.local.dateOrder);
+      }
+    } else {
+      outcome = importDataFile(archive, file, app.local.dateOrder);
+    }
+    const std::string name = inputName(file);
     const KeepOutcome& kept = outcome.kept;
     if (outcome.undated > 0) {
-      say(file + ": " + std::to_string(outcome.undated) +
+      say(name + ": " + std::to_string(outcome.undated) +
           " records have a date that does not read in the date order of local.ini; they are "
           "timed from the record before");
     }
     switch (kept.status) {
       case KeepOutcome::Status::Kept:
-        std::printf("%s: kept, %zu new records, %zu already kept, %zu conflicts\n", file.c_str(),
-                    kept.fresh, kept.same, kept.conflicts);
+        printOut(name + ": kept, " + std::to_string(kept.fresh) + " new records, " +
+                 std::to_string(kept.same) + " already kept, " + std::to_string(kept.conflicts) +
+                 " conflicts\n");
         if (kept.waitingForSite > 0) {
-          say(file + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
+          say(name + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
               " downloads waiting for the site archive");
         }
         break;
       case KeepOutcome::Status::AlreadyKept:
-        std::printf("%s: kept before, nothing changed\n", file.c_str());
+        printOut(name + ": kept before, nothing changed\n");
         break;
       case KeepOutcome::Status::Failed:
-        say(file + ": " + kept.error);
+        say(name + ": " + kept.error);
         // The archive's fault outweighs a file's: nothing more can be kept.
         if (!outcome.fileFault) return kExitNoArchive;
         code = kExitNotRead;
@@ -118,8 +142,8 @@ int import(const CommandLine& line, Archive& archive, App& app) {
 
 int sync(Archive& archive) {
   const SiteSync sent = archive.sendWaiting();
-  std::printf("%lld downloads sent to the site archive, %lld waiting\n",
-              static_cast<long long>(sent.sent), static_cast<long long>(sent.waiting));
+  printOut(std::to_string(sent.sent) + " downloads sent to the site archive, " +
+           std::to_string(sent.waiting) + " waiting\n");
   if (sent.waiting > 0 || !sent.problem.empty()) {
     say(sent.problem.empty() ? std::string("downloads still wait") : sent.problem);
     return kExitNoArchive;
@@ -133,9 +157,7 @@ int audit(const CommandLine& line, Archive& archive) {
     say("the archive cannot be read: " + archive.lastError());
     return kExitNoArchive;
   }
-  const std::string text = auditTrailText(trail);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return kExitDone;
+  return printed(auditTrailText(trail));
 }
 
 int verify(Archive& archive) {
@@ -145,9 +167,9 @@ int verify(Archive& archive) {
     return kExitNoArchive;
   }
   for (const std::string& finding : findings)
-    std::printf("%s\n", finding.c_str());
+    printOut(finding + "\n");
   if (!findings.empty()) return kExitTampered;
-  std::printf("every kept download and audit entry is as it was kept\n");
+  printOut("every kept download and audit entry is as it was kept\n");
   return kExitDone;
 }
 

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +46,7 @@
 #include "model/files/SpreadsheetFormat.h"
 #include "model/local/Ini.h"
 #include "qt/app/cli/ArchiveRuns.h"
+#include "qt/app/cli/Output.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/link/serial/QtSerial.h"
 
@@ -86,10 +88,6 @@ class InterruptCatcher {
  private:
   struct sigaction previous_ {};
 };
-
-void say(const std::string& text) {
-  std::fprintf(stderr, "quilm: %s\n", text.c_str());
-}
 
 spreadsheet::Dialect dialectOf(const CommandLine& line) {
   if (line.dialect) return *line.dialect;
@@ -256,13 +254,14 @@ class Progress {
 
 // `complete`: every record the logger holds arrived. A data file of fewer says in its
 // Total_Records line the values it holds, counted as the logger counts them.
-int save(const App& app, const std::string& path, spreadsheet::Dialect dialect, bool complete) {
-  const bool sheet = outputKindOf(path) == OutputKind::Spreadsheet;
+int save(const App& app, const CommandLine& line, const std::string& path, bool complete) {
+  const bool sheet = outputKindOf(line) == OutputKind::Spreadsheet;
+  const spreadsheet::Dialect dialect = dialectOf(line);
   std::optional<std::int32_t> total;
   if (!complete) total = app.store.loggedLength * LOGGER_DATANUM(app.download.index);
   const std::string bytes = sheet ? spreadsheetText(app, dialect) : dataFileText(app, total);
-  if (const std::string why = writeFileAtomically(path, bytes); !why.empty()) {
-    say(path + ": " + why);
+  if (const std::string why = writeOutput(path, bytes); !why.empty()) {
+    say((path == kStandardStream ? std::string("standard output") : path) + ": " + why);
     return kExitNotWritten;
   }
   return kExitDone;
@@ -289,14 +288,27 @@ std::string cannotWrite(const std::string& path) {
   const fs::file_status status = fs::status(target, ec);
   if (fs::is_directory(status)) return std::strerror(EISDIR);
   if (fs::exists(status) && !fs::is_regular_file(status)) return "not a plain file";
-  return cannotWriteIn(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (std::string why = cannotWriteIn(folder); !why.empty()) return why;
+  // The file is made under a short temporary name and renamed at the end: a name too long
+  // for the folder's file system would fail only then.
+  const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const long pathMax = ::pathconf(folder.c_str(), _PC_PATH_MAX);
+  if ((nameMax > 0 && target.filename().native().size() > static_cast<std::size_t>(nameMax)) ||
+      (pathMax > 0 && path.size() >= static_cast<std::size_t>(pathMax))) {
+    return std::strerror(ENAMETOOLONG);
+  }
+  return "";
 }
 
 int runDownload(const CommandLine& line, Session& session) {
   InterruptCatcher catcher;
   App& app = session.app();
   // Without --out the file is named after the logger, in the current folder.
-  if (const std::string why = line.out.empty() ? cannotWriteIn(".") : cannotWrite(line.out);
+  const bool toStandardOutput = line.out == kStandardStream;
+  if (const std::string why = line.out.empty()   ? cannotWriteIn(".")
+                              : toStandardOutput ? std::string()
+                                                 : cannotWrite(line.out);
       !why.empty()) {
     say((line.out.empty() ? std::string("the current folder") : line.out) + ": " + why);
     return kExitNotWritten;
@@ -347,7 +359,7 @@ int runDownload(const CommandLine& line, Session& session) {
     return kExitInterrupted;
   }
   const std::string out = line.out.empty() ? defaultOutName(app) : line.out;
-  if (const int code = save(app, out, dialectOf(line), complete); code != kExitDone) return code;
+  if (const int code = save(app, line, out, complete); code != kExitDone) return code;
 
   std::string summary = app.download.id.empty() ? "-" : app.download.id;
   summary += " " + (app.dev.eDeviceName.empty() ? std::string("?") : app.dev.eDeviceName);
@@ -358,8 +370,8 @@ int runDownload(const CommandLine& line, Session& session) {
                spreadsheet::isoDateTime(app.store.rtcPtr[static_cast<std::size_t>(got - 1)]);
   }
   summary += complete ? ", saved to " : ", INCOMPLETE, saved to ";
-  summary += out;
-  std::printf("%s\n", summary.c_str());
+  summary += toStandardOutput ? std::string("standard output") : out;
+  report(summary, toStandardOutput);
   return complete ? kExitDone : kExitIncomplete;
 }
 
@@ -393,15 +405,16 @@ int runInfo(const CommandLine& line, Session& session) {
       {"setup lock", session.ui().dimmed(Ctl::SetLoggerOk) ? "locked" : "unlocked"},
   };
   for (const auto& [key, value] : lines)
-    std::printf("%s: %s\n", key, value.c_str());
+    printOut(std::string(key) + ": " + value + "\n");
   return kExitDone;
 }
 
 int runConvert(const CommandLine& line, Session& session) {
   App& app = session.app();
   std::string bytes;
-  if (const int why = readWholeFile(line.input, bytes); why != 0) {
-    say("cannot read " + line.input + ": " + readFailureReason(why));
+  const std::string input = inputName(line.input);
+  if (const int why = readInput(line.input, bytes); why != 0) {
+    say("cannot read " + input + ": " + readFailureReason(why));
     return kExitNotRead;
   }
   // A date order given is the one the user knows the file to have: no other is tried.
@@ -413,31 +426,29 @@ int runConvert(const CommandLine& line, Session& session) {
   // model and holds no record is more likely a wrong file than an empty recording.
   const bool namesNoModel = !read.indexWord.starts_with('#') && read.records.empty();
   if (read.status != datafile::DataFileStatus::Read || namesNoModel) {
-    say(line.input + ": not a data file (line 1 names no logger model: \"" + read.indexWord +
-        "\")");
+    say(input + ": not a data file (line 1 names no logger model: \"" + read.indexWord + "\")");
     return kExitNotRead;
   }
   const std::string orderName(dateOrderName(dateOrder));
   if (read.otherDateOrder) {
-    say(line.input + ": the dates do not read in the order " + orderName +
-        " but only in the order " + std::string(dateOrderName(read.dateOrder)) +
-        ", and were read in it");
+    say(input + ": the dates do not read in the order " + orderName + " but only in the order " +
+        std::string(dateOrderName(read.dateOrder)) + ", and were read in it");
   }
   if (read.undatedRecords > 0) {
-    say(line.input + ": " + std::to_string(read.undatedRecords) +
+    say(input + ": " + std::to_string(read.undatedRecords) +
         " records have a date that does not read in the order " + orderName + " (first on line " +
         std::to_string(read.firstUndatedLine) + "); they are timed from the record before");
   }
   if (read.linesPastCapacity > 0) {
-    say(line.input + ": " + std::to_string(read.linesPastCapacity) +
+    say(input + ": " + std::to_string(read.linesPastCapacity) +
         " record lines beyond what the model holds were left out");
   }
   if (read.stopLine > 0) {
-    say(line.input + ": reading stopped at line " + std::to_string(read.stopLine) +
+    say(input + ": reading stopped at line " + std::to_string(read.stopLine) +
         "; the lines after it were left out");
   }
   if (read.endsWithoutLineEnd) {
-    say(line.input +
+    say(input +
         ": the file ends without a line end and may be cut off; its last line was read as far "
         "as it is whole");
   }
@@ -451,36 +462,44 @@ int runConvert(const CommandLine& line, Session& session) {
   rec.id = read.header.eId;
   const std::string text =
       spreadsheet::writeSpreadsheet(sheetHeads(app), records, index, dialectOf(line));
-  if (const std::string why = writeFileAtomically(line.out, text); !why.empty()) {
-    say(line.out + ": " + why);
+  const bool toStandardOutput = line.out == kStandardStream;
+  if (const std::string why = writeOutput(line.out, text); !why.empty()) {
+    say((toStandardOutput ? std::string("standard output") : line.out) + ": " + why);
     return kExitNotWritten;
   }
-  std::printf("%s: %zu records written to %s\n", line.input.c_str(), records.size(),
-              line.out.c_str());
+  std::fprintf(toStandardOutput ? stderr : stdout, "%s: %zu records written to %s\n", input.c_str(),
+               records.size(), toStandardOutput ? "standard output" : line.out.c_str());
   if (read.endsWithoutLineEnd) return kExitInputCut;
   return doubtful && !line.lenient ? kExitRecordsDoubtful : kExitDone;
 }
 
-}  // namespace
+// The libraries' own warnings (the SQL drivers' notices when a server goes away, …) are
+// not the command's messages: they go to standard error only with --verbose.
+void quietLibraries(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg || type == QtCriticalMsg) {
+    std::fprintf(stderr, "quilm: %s\n", text.toLocal8Bit().constData());
+  }
+}
 
-int commandLineMain(int argc, char** argv) {
-  std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i)
-    args.emplace_back(argv[i]);
-  const CommandLine line = parseCommandLine(args);
+int runCommand(const CommandLine& line, int argc, char** argv) {
   if (!line.error.empty()) {
     say(line.error);
-    std::fputs("Try 'quilm --help'.\n", stderr);
+    std::fputs(usageText(line.verb == Verb::Help ? line.helpFor : line.verb).c_str(), stderr);
+    const Verb command = line.verb == Verb::Help ? line.helpFor : line.verb;
+    const std::string_view name = verbName(command);
+    std::fprintf(stderr, "Try 'quilm%s%.*s --help' for more.\n", command == Verb::Window ? "" : " ",
+                 static_cast<int>(name.size()), name.data());
     return kExitBadArguments;
   }
   if (line.verb == Verb::Help) {
-    std::fputs(helpText().c_str(), stdout);
+    printOut(helpText(line.helpFor));
     return kExitDone;
   }
   if (line.verb == Verb::Version) {
-    std::printf("quilm %s\n", QUILM_VERSION);
+    printOut("quilm " QUILM_VERSION "\n");
     return kExitDone;
   }
+  if (!line.verbose) qInstallMessageHandler(quietLibraries);
 
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quilm"));
@@ -491,7 +510,7 @@ int commandLineMain(int argc, char** argv) {
                 isRegularFile);
   placeArchive(paths);
   if (line.verb == Verb::Paths) {
-    std::fputs(describePaths(paths).c_str(), stdout);
+    printOut(describePaths(paths));
     return kExitDone;
   }
   Session session(paths);
@@ -507,6 +526,16 @@ int commandLineMain(int argc, char** argv) {
     default:
       return kExitBadArguments;
   }
+}
+
+}  // namespace
+
+int commandLineMain(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i)
+    args.emplace_back(argv[i]);
+  const CommandLine line = parseCommandLine(args);
+  return finishOutput(runCommand(line, argc, argv));
 }
 
 }  // namespace quilm::cli
