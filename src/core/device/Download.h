@@ -18,5 +18,8 @@ int cStartCallBack(App& app, const UiEvent& event);
 int cEndCallBack(App& app, const UiEvent& event);
 // A click on the chart's heading: forgets the records in memory, after asking when there are any.
 int tTitle1CallBack(App& app, const UiEvent& event);
+// A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): a running download stops as
+// with the Stop button and is kept as stopped.
+void stopForSignal(App& app);
 
 }  // namespace quilm

@@ -29,8 +29,9 @@ constexpr std::array<Section, 4> kSections{{
       file goes to standard output: a data file, or a spreadsheet file when
       --dialect is given. Whether the file can be written is checked before the
       download starts. Progress goes to standard error, one summary line to
-      standard output (to standard error with --out -). Ctrl-C tells the logger to
-      stop; what arrived is saved only with --keep-partial.
+      standard output (to standard error with --out -). Ctrl-C, SIGTERM and SIGHUP
+      act as the Stop button: the logger is told to stop and what arrived is kept
+      in the archive as stopped; a file is written only with --keep-partial.
 )"},
     {Verb::Info,
      R"(  quilm info --port DEVICE [--baud N]
@@ -60,7 +61,8 @@ constexpr std::array<Section, 4> kSections{{
 )",
      R"(      list: one line per logger in the archive, after a header line, tab-separated:
       identifier, model code, records, first and last record time (ISO 8601),
-      downloads, conflicts.
+      downloads, conflicts, and how the latest download ended (complete, stopped,
+      cut, interrupted) with the records it kept and those expected.
       export: write the kept records of the logger with identifier LOGGER, in time
       order, to FILE: .csv as a spreadsheet file, .txt as a data file; - writes a
       data file to standard output, or a spreadsheet file when --dialect is given.
@@ -129,8 +131,7 @@ Exit codes:
   0    done
   2    bad arguments
   3    no logger answered
-  4    download incomplete: what arrived was saved all the same (also Ctrl-C
-       with --keep-partial)
+  4    download incomplete: what arrived was saved all the same
   5    the output could not be written (a file, or standard output)
   6    the port could not be opened
   7    the input file could not be read (archive import: at least one)
@@ -141,7 +142,12 @@ Exit codes:
   10   the archive cannot be opened or written (sync: downloads still wait)
   11   archive verify found a kept download or audit entry changed or missing
   12   archive export: the archive holds no logger of that identifier
-  130  interrupted by Ctrl-C, nothing saved
+  13   kept on this computer only: the site archive could not take the import or
+       download, which waits here to be sent
+  129  ended by SIGHUP: the download was stopped and what arrived kept in the
+       archive; the file is written only with --keep-partial
+  130  ended by Ctrl-C (SIGINT), as for 129
+  143  ended by SIGTERM, as for 129
 )";
 
 }  // namespace

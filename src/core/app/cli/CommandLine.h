@@ -51,9 +51,9 @@ inline constexpr int kExitInputCut = 9;
 inline constexpr int kExitNoArchive = 10;     // the archive cannot be opened or written
 inline constexpr int kExitTampered = 11;      // verify: a kept download differs
 inline constexpr int kExitNoSuchLogger = 12;  // export: the archive holds no such logger
-// Codes the archive's commands add (kept only on this computer, …) take the next free
-// numbers: 13 onwards, never one of those above.
-inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
+inline constexpr int kExitKeptHere = 13;  // kept on this computer only: waits for the site archive
+// Further codes the archive's commands add take the next free numbers: 14 onwards.
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT); SIGTERM gives 143
 
 enum class OutputKind { DataFile, Spreadsheet };
 

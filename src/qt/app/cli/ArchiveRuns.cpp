@@ -9,6 +9,7 @@
 #include "core/app/cli/CommandLine.h"
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/AuditText.h"
+#include "core/archive/KeepDownload.h"
 #include "core/base/App.h"
 #include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
@@ -47,15 +48,17 @@ int list(Archive& archive) {
   }
   // For scripts: a header line, then one logger a line with bare values.
   std::string text =
-      tableLine({"logger", "model", "records", "first", "last", "downloads", "conflicts"});
+      tableLine({"logger", "model", "records", "first", "last", "downloads", "conflicts",
+                 "last_state", "last_records", "last_expected"});
   for (const LoggerSummary& l : loggers) {
     // A logger kept from an imported file has no model code of its own download: its
     // catalogue row names it.
     const std::string model =
         l.modelCode.empty() ? std::string(modelOfIndex(l.index)) : l.modelCode;
-    text +=
-        tableLine({l.id, model, std::to_string(l.records), isoOrEmpty(l.first), isoOrEmpty(l.last),
-                   std::to_string(l.downloads), std::to_string(l.conflicts)});
+    text += tableLine({l.id, model, std::to_string(l.records), isoOrEmpty(l.first),
+                       isoOrEmpty(l.last), std::to_string(l.downloads),
+                       std::to_string(l.conflicts), downloadStateName(l.lastState),
+                       std::to_string(l.lastRecords), std::to_string(l.lastExpected)});
   }
   return printed(text);
 }
@@ -96,6 +99,7 @@ int exportLogger(const CommandLine& line, Archive& archive, App& app,
 
 int import(const CommandLine& line, Archive& archive, App& app) {
   int code = kExitDone;
+  bool keptHere = false;
   for (const std::string& file : line.files) {
     ImportOutcome outcome;
     if (file == kStandardStream) {
@@ -111,6 +115,10 @@ int import(const CommandLine& line, Archive& archive, App& app) {
     }
     const std::string name = inputName(file);
     const KeepOutcome& kept = outcome.kept;
+    if (!outcome.idAsWritten.empty()) {
+      say(file + ": the identifier \"" + outcome.idAsWritten +
+          "\" is longer than a logger's; it was kept as \"" + outcome.idKept + "\"");
+    }
     if (outcome.undated > 0) {
       say(name + ": " + std::to_string(outcome.undated) +
           " records have a date that does not read in the date order of local.ini; they are "
@@ -125,6 +133,7 @@ int import(const CommandLine& line, Archive& archive, App& app) {
           say(name + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
               " downloads waiting for the site archive");
         }
+        keptHere = keptHere || !kept.siteProblem.empty();
         break;
       case KeepOutcome::Status::AlreadyKept:
         printOut(name + ": kept before, nothing changed\n");
@@ -137,7 +146,7 @@ int import(const CommandLine& line, Archive& archive, App& app) {
         break;
     }
   }
-  return code;
+  return code == kExitDone && keptHere ? kExitKeptHere : code;
 }
 
 int sync(Archive& archive) {
@@ -188,12 +197,30 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
   }
   SiteStart site = startSiteArchive(app.paths, std::move(opening.archive));
   if (!site.problem.empty()) {
-    say(site.problem);
-    // Only an import can go on: its files are kept on this computer for the site archive.
-    if (line.archiveAction != ArchiveAction::Import || !site.archive) return kExitNoArchive;
+    // An import goes on (its files wait on this computer for the site archive), and the
+    // list and a span are answered from this computer's archive, as the windows do.
+    const bool answeredHere =
+        line.archiveAction == ArchiveAction::List || line.archiveAction == ArchiveAction::Export;
+    say(site.problem + (answeredHere ? "; answered from this computer's archive" : ""));
+    if (!site.archive || (line.archiveAction != ArchiveAction::Import && !answeredHere)) {
+      return kExitNoArchive;
+    }
   }
   if (!site.archive) return kExitNoArchive;
   Archive& archive = *site.archive;
+  // A damaged file set aside stays named until the user removes it.
+  if (line.archiveAction == ArchiveAction::List || line.archiveAction == ArchiveAction::Verify) {
+    for (const std::string& aside : setAsideArchives(app.paths.archiveFile())) {
+      say("a damaged archive file was set aside and is not read: " + aside +
+          " (remove it once it is no longer needed)");
+    }
+  }
+  // A download a program was keeping when it ended is closed before any question.
+  for (const InterruptedDownload& d : archive.closeInterrupted()) {
+    say((d.id.empty() ? std::string("-") : d.id) + ": " +
+        partialText(app, DownloadState::Interrupted, d.records, d.expected) + "; " +
+        orDefault(app.tx.wArchiveKeptPartial, "kept in the archive."));
+  }
   switch (line.archiveAction) {
     case ArchiveAction::List:
       return list(archive);
