@@ -259,19 +259,19 @@ TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {
     app.link.gFlag = 0;
     updateAllPoint(app);
     EXPECT_EQ(app.store.loggedLength, c.records);  // kept either way
-    // A partial download says how it ended and how many records came (no archive here:
-    // the save reminder follows).
-    const std::string of = " " + std::to_string(c.records) + " of " +
-                           std::to_string(c.reported / std::max(1, LOGGER_DATANUM(c.index))) +
-                           " points; msg3";
+    // A stopped download says so and how many records came (no archive here: the reminder
+    // that they are not saved follows).
+    const std::string stopped = "Download stopped after " + std::to_string(c.records) + " of " +
+                                std::to_string(c.reported / std::max(1, LOGGER_DATANUM(c.index))) +
+                                " points; warn3";
     if (c.complete) {
       EXPECT_EQ(app.link.gFlag, kFlagUnsaved);
-      EXPECT_EQ(message(), c.keyEnd != 0 ? "Download stopped after" + of : "msg3");
+      EXPECT_EQ(message(), c.keyEnd != 0 ? stopped : "msg3");
       EXPECT_TRUE(ui.popups().empty());
       EXPECT_GT(plotCount(), 0);
     } else {
       EXPECT_EQ(app.link.gFlag, 0);
-      EXPECT_EQ(message(), "Download cut short after" + of);
+      EXPECT_EQ(message(), "warn8");
       EXPECT_EQ(messageColor(), kColorWarning);
       ASSERT_EQ(ui.popups().size(), 1U);
       EXPECT_EQ(ui.popups()[0].kind, MemoryUi::Popup::Kind::Message);

@@ -108,9 +108,10 @@ void updateAllPoint(App& app) {
   // of 3000 records; kept in the archive."
   const std::string partial =
       partialText(app, app.archive.lastState, app.store.loggedLength, expected);
+  // Not kept in the archive, it is not saved anywhere yet.
   const std::string keptWords = app.archive.lastDownloadKept
                                     ? orDefault(app.tx.wArchiveKeptPartial, "kept in the archive.")
-                                    : app.tx.msg[3];
+                                    : app.tx.warn[3];
   if (app.store.loggedLength >= expected || app.archive.lastState == DownloadState::Stopped) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;
@@ -125,7 +126,10 @@ void updateAllPoint(App& app) {
     }
     if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
-    sendWarnMessage(app, partial.empty() ? app.tx.warn[8] : partial + "; " + keptWords);
+    // Not kept, the request to download again says enough.
+    sendWarnMessage(app, app.archive.lastDownloadKept && !partial.empty()
+                             ? partial + "; " + keptWords
+                             : app.tx.warn[8]);
     app.ui.messagePopup(app.tx.warn[11], app.tx.warn[8]);
   }
   // One message line: a cut download and damaged records are told together.

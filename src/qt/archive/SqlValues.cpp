@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "qt/archive/Sha256.h"
 #include "qt/archive/SqlArchive.h"
 
 namespace quilm::archive {
