@@ -142,6 +142,42 @@ void BM_ArchiveADownload16000(benchmark::State& state) {
   QFile::remove(QString::fromStdString(path));
 }
 
+// One batch of a download kept while it runs: the records a second brings at 9600 baud,
+// in a transaction of its own, on a file on disk.
+constexpr std::size_t kBatchRecords = 80;
+constexpr int kBatches = 150;
+
+void BM_ArchiveKeepABatch(benchmark::State& state) {
+  const std::string path = benchPath(std::to_string(::getpid()) + "-batch.sqlite");
+  QFile::remove(QString::fromStdString(path));
+  ArchiveOpening opening = openSqliteArchive(path);
+  const DownloadToKeep whole = generatedDownload(0, 700000000U, kDownloadRecords);
+  DownloadToKeep head = whole;
+  head.state = DownloadState::Running;
+  head.records.clear();
+  head.replyLines.clear();
+  std::string why;
+  const std::int64_t running = opening.archive->beginKeeping(head, why);
+  if (running == 0) state.SkipWithError(why.c_str());
+  std::size_t at = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    const auto to = static_cast<std::ptrdiff_t>(std::min(at + kBatchRecords, whole.records.size()));
+    const std::vector<datafile::DataFileRecord> records(whole.records.begin() + from,
+                                                        whole.records.begin() + to);
+    const std::vector<std::string> lines(whole.replyLines.begin() + from,
+                                         whole.replyLines.begin() + to);
+    at = static_cast<std::size_t>(to);
+    state.ResumeTiming();
+    if (!opening.archive->keepArrived(running, records, lines, why)) {
+      state.SkipWithError(why.c_str());
+    }
+  }
+  opening.archive.reset();
+  QFile::remove(QString::fromStdString(path));
+}
+
 void BM_ArchiveListLoggers(benchmark::State& state) {
   Archive& archive = *largeArchive().archive;
   for (auto _ : state)
@@ -327,6 +363,7 @@ BENCHMARK(BM_SiteArchiveADownload16000)
     ->Iterations(20);
 
 BENCHMARK(BM_ArchiveADownload16000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ArchiveKeepABatch)->Unit(benchmark::kMillisecond)->Iterations(kBatches)->UseRealTime();
 BENCHMARK(BM_ArchiveListLoggers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveOpenSpan16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveExportLoggerYear)->Unit(benchmark::kMillisecond)->Iterations(3);

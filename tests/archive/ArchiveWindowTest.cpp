@@ -134,7 +134,7 @@ TEST_F(ArchiveWindow, ListsEachLoggerWithItsHistoryAndDrawsTheChosenOnesTimeline
   keep(download("LAB-7", kOneChannel, kMarch1 + 90 * 600, 600, 50));
   DownloadToKeep cut = download("LAB-7", kOneChannel, kMarch1 + 140 * 600, 600, 60);
   cut.records.erase(cut.records.begin(), cut.records.begin() + 20);
-  cut.complete = false;
+  cut.state = DownloadState::Cut;
   keep(cut);
   keep(download("COLD-2", kOneChannel, kMarch1, 3600, 24));
   keep(download("COLD-2", kOneChannel, kMarch1, 3600, 2, 5.0));  // other values, same times
@@ -151,10 +151,12 @@ TEST_F(ArchiveWindow, ListsEachLoggerWithItsHistoryAndDrawsTheChosenOnesTimeline
     const char* downloads;
     const char* gaps;
     const char* conflicts;
+    const char* lastDownload;  // how the latest download ended
   };
   const Row rows[] = {
-      {"COLD-2", "24", "2026-03-01 00:00", "2026-03-01 23:00", "2", "0", "2"},
-      {"LAB-7", "180", "2026-03-01 00:00", "2026-03-02 09:10", "3", "1", "0"},
+      {"COLD-2", "24", "2026-03-01 00:00", "2026-03-01 23:00", "2", "0", "2", "complete"},
+      {"LAB-7", "180", "2026-03-01 00:00", "2026-03-02 09:10", "3", "1", "0",
+       "cut short, 40 of 60"},
   };
   for (int r = 0; r < 2; ++r) {
     const Row& want = rows[r];
@@ -167,6 +169,7 @@ TEST_F(ArchiveWindow, ListsEachLoggerWithItsHistoryAndDrawsTheChosenOnesTimeline
     EXPECT_EQ(cell(r, 5), want.downloads);
     EXPECT_EQ(cell(r, 6), want.gaps);
     EXPECT_EQ(cell(r, 7), want.conflicts);
+    EXPECT_EQ(cell(r, 8), want.lastDownload);
   }
 
   choose("LAB-7");

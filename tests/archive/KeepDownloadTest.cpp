@@ -71,12 +71,21 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
     const char* what;
     std::vector<std::string> lines;
     bool stopAsked;
-    bool complete;
+    DownloadState state;
+    const char* message;  // "": not checked
   };
   const Case cases[] = {
-      {"all records", {"d 235 501", "d 236 502"}, false, true},
-      {"fewer than the logger holds", {"d 235 501"}, false, false},
-      {"stopped by the user", {"d 235 501", "d 236 502"}, true, false},
+      {"all records",
+       {"d 235 501", "d 236 502"},
+       false,
+       DownloadState::Complete,
+       "Download complete and kept in the archive."},
+      {"fewer than the logger holds", {"d 235 501"}, false, DownloadState::Cut, ""},
+      {"stopped by the user",
+       {"d 235 501", "d 236 502"},
+       true,
+       DownloadState::Stopped,
+       "Download stopped after 2 of 2 records; kept in the archive."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,7 +94,7 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
     app.store.loggedLength = 0;
     for (const std::string& line : c.lines)
       parse(line);
-    app.link.keyEnd = c.stopAsked ? 1 : 0;
+    app.link.downloadStopped = c.stopAsked;
     updateAllPoint(app);
 
     ASSERT_EQ(archive_.kept.size(), 1U);
@@ -98,7 +107,7 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
     EXPECT_EQ(d.startTime, 1000U);
     EXPECT_EQ(d.valuesHeld, 4);
     EXPECT_EQ(d.expectedRecords, 2);
-    EXPECT_EQ(d.complete, c.complete);
+    EXPECT_EQ(d.state, c.state);
     EXPECT_EQ(d.replyLines, c.lines);
     ASSERT_EQ(d.records.size(), c.lines.size());
     EXPECT_EQ(d.records[0].rtc, 1000U);
@@ -110,10 +119,66 @@ TEST_F(KeepDownload, TheDownloadIsKeptWithItsLoggerStatusRecordsAndReplyLines) {
     EXPECT_TRUE(app.archive.replyLines.empty());
     EXPECT_TRUE(app.archive.lastDownloadKept);
     // Nothing left to save: the message does not ask for it.
-    if (c.complete) {
-      EXPECT_EQ(message(), "Download complete and kept in the archive.");
+    if (*c.message != '\0') {
+      EXPECT_EQ(message(), c.message);
     }
   }
+}
+
+// While it runs, a download reaches the archive in batches: every second, or at once when
+// 500 records wait; the end keeps the rest and only marks how it ended.
+TEST_F(KeepDownload, ARunningDownloadIsKeptInBatchesAndItsEndOnlyMarksIt) {
+  archive_.runs = true;
+  app.dev.eLength = 2 * 600;  // 600 records of two values
+  beginDownload(app);
+  ASSERT_EQ(archive_.begun.size(), 1U);
+  EXPECT_EQ(archive_.begun.front().state, DownloadState::Running);
+  EXPECT_EQ(archive_.begun.front().expectedRecords, 600);
+  EXPECT_TRUE(archive_.begun.front().records.empty());
+
+  const auto records = [&](int n) {
+    for (int k = 0; k < n; ++k)
+      parse("d 235 501");
+  };
+  const auto ticks = [&](int n) {
+    for (int k = 0; k < n; ++k)
+      keepingTick(app);
+  };
+  records(3);
+  ticks(9);  // 0.9 s
+  EXPECT_TRUE(archive_.batches.empty());
+  ticks(1);
+  EXPECT_EQ(archive_.batches, (std::vector<std::size_t>{3}));
+  records(kBatchRecords);  // no second needed for these
+  EXPECT_EQ(archive_.batches, (std::vector<std::size_t>{3, kBatchRecords}));
+  ticks(30);  // nothing waits: nothing is kept
+  EXPECT_EQ(archive_.batches.size(), 2U);
+  records(2);
+  app.link.downloadStopped = true;
+  updateAllPoint(app);
+
+  EXPECT_EQ(archive_.batches, (std::vector<std::size_t>{3, kBatchRecords, 2}));
+  EXPECT_EQ(archive_.arrived.size(), 505U);
+  EXPECT_EQ(archive_.arrived[3].rtc, 1000U + 3 * 60);
+  EXPECT_EQ(archive_.arrivedLines.size(), 505U);
+  EXPECT_EQ(archive_.ended, (std::vector<DownloadState>{DownloadState::Stopped}));
+  EXPECT_TRUE(archive_.kept.empty()) << "kept a second time at the end";
+  EXPECT_TRUE(app.archive.lastDownloadKept);
+  EXPECT_TRUE(spooled().empty());
+  EXPECT_EQ(message(), "Download stopped after 505 of 600 records; kept in the archive.");
+
+  // A batch the archive cannot take: the download goes to the spool folder at its end.
+  ui.clearPopups();
+  archive_.batchFailsWith = "disk full";
+  beginDownload(app);
+  records(4);
+  app.link.downloadStopped = false;
+  updateAllPoint(app);
+  EXPECT_FALSE(app.archive.lastDownloadKept);
+  EXPECT_EQ(spooled().size(), 1U);
+  ASSERT_FALSE(ui.popups().empty());
+  EXPECT_EQ(ui.popups().front().title, "Archive");
+  EXPECT_NE(ui.popups().front().text.find("disk full"), std::string::npos);
 }
 
 TEST_F(KeepDownload, LinesOutsideADownloadAreNotKept) {

@@ -365,7 +365,8 @@ TEST_F(CommandLineEndToEnd, CtrlCStopsTheLoggerAndKeepsRecordsOnlyWhenAsked) {
     bool keep;
     int exitCode;
   };
-  for (const Case c : {Case{false, cli::kExitInterrupted}, Case{true, cli::kExitIncomplete}}) {
+  // Stopped either way, and so the exit status of Ctrl-C; the file only when asked.
+  for (const Case c : {Case{false, cli::kExitInterrupted}, Case{true, cli::kExitInterrupted}}) {
     SCOPED_TRACE(c.keep);
     sim::Options o = logger("KB05", 3000);
     o.baud = 9600;  // far more than arrives before the interrupt
@@ -385,6 +386,9 @@ TEST_F(CommandLineEndToEnd, CtrlCStopsTheLoggerAndKeepsRecordsOnlyWhenAsked) {
     ASSERT_FALSE(f.crashed) << f.err;
     EXPECT_EQ(f.exitCode, c.exitCode) << f.err;
     EXPECT_GE(sim_->commandCount('Q'), 1);
+    // What was kept is said: the records are in the archive whether or not a file is.
+    EXPECT_NE(f.err.find("Download stopped after "), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find(" of 3000 records; kept in the archive."), std::string::npos) << f.err;
     EXPECT_EQ(fs::exists(dir_ / "stopped.txt"), c.keep);
     if (c.keep) {
       const auto read =
@@ -652,12 +656,11 @@ TEST_F(CommandLineEndToEnd, ArchiveKeepsEachLoggersHistoryOnce) {
   const Finished asData = run({"archive", "export", "SECOND", "--out", "second.txt"});
   ASSERT_EQ(asData.exitCode, cli::kExitDone) << asData.err;
 
-  // The data file the last download saved brings nothing new, once.
+  // The data file the last download saved holds that download's records: it is that
+  // download again, not a second one.
   const Finished imported = run({"archive", "import", "last.txt"});
   ASSERT_EQ(imported.exitCode, cli::kExitDone) << imported.err;
-  EXPECT_NE(imported.out.find("kept, 0 new records, 20 already kept, 0 conflicts"),
-            std::string::npos)
-      << imported.out;
+  EXPECT_NE(imported.out.find("kept before, nothing changed"), std::string::npos) << imported.out;
   const Finished again = run({"archive", "import", "last.txt"});
   EXPECT_NE(again.out.find("kept before, nothing changed"), std::string::npos) << again.out;
   EXPECT_EQ(run({"archive", "verify"}).exitCode, cli::kExitDone);

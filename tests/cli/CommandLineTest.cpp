@@ -344,7 +344,7 @@ TEST(CommandLineHelp, DocumentsEveryCommandAndExitCode) {
   for (const int code :
        {kExitDone, kExitBadArguments, kExitNoLogger, kExitIncomplete, kExitNotWritten,
         kExitPortNotOpened, kExitNotRead, kExitRecordsDoubtful, kExitInputCut, kExitNoArchive,
-        kExitTampered, kExitNoSuchLogger, kExitInterrupted}) {
+        kExitTampered, kExitNoSuchLogger, kExitKeptHere, kExitInterrupted, 128 + 15, 128 + 1}) {
     EXPECT_NE(help.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
     // An exit code is a tagged paragraph of its own in the manual.
     EXPECT_NE(man.find(".TP\n.B " + std::to_string(code) + "\n"), std::string::npos) << code;

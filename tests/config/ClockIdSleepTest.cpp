@@ -137,8 +137,61 @@ TEST_F(ClockIdSleep, TheArchivedHistoryFollowsAnIdentifierTheLoggerTook) {
     EXPECT_EQ(archive.renames, (std::vector<Rename>{{9, "LAB-7", "ROOM12"}}));
     ASSERT_EQ(ui.popups().size(), c.boxes);
     if (c.boxes > 0) {
-      EXPECT_NE(ui.popups()[0].text.find(c.archiveSays), std::string::npos);
+      // Said in the user's words, never the database's.
+      EXPECT_NE(ui.popups()[0].text.find("LAB-7"), std::string::npos);
+      EXPECT_EQ(ui.popups()[0].text.find(c.archiveSays), std::string::npos);
     }
+    app.archive.store = nullptr;
+  }
+}
+
+// Before an identifier is sent: one the logger cannot hold is refused with the reason, and
+// one another history of the model has is sent only on the user's word that it is the
+// same logger, which the audit trail then says. Nothing goes out until then.
+TEST_F(ClockIdSleep, AnIdentifierIsCheckedBeforeItIsSent) {
+  struct Case {
+    const char* what;
+    std::string id;
+    int historyIndex;  // a history of that identifier of this catalogue index (0: none)
+    int answer;        // the user's answer to the question (-1: none asked)
+    bool sent;
+    std::size_t renames;
+    std::size_t auditNotes;  // entries beyond the command's own pair
+  } const cases[] = {
+      {"free", "ROOM12", 0, -1, true, 1, 0},
+      {"taken by another logger of the model, refused", "ROOM12", 9, 0, false, 0, 0},
+      {"taken, the same logger", "ROOM12", 9, 1, true, 0, 1},
+      {"taken by a logger of another model", "ROOM12", 4, -1, true, 1, 0},
+      // (A longer one cannot be typed: the field holds as many characters as the logger.)
+      {"a character the logger has not", "RÄUM-1", 0, -1, false, 0, 0},
+      {"with a blank", "ROOM 12", 0, -1, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::RecordingArchive archive;
+    if (c.historyIndex != 0) {
+      LoggerSummary other;
+      other.index = c.historyIndex;
+      other.id = c.id;
+      archive.histories.push_back(other);
+    }
+    app.archive.store = &archive;
+    ui.clearPopups();
+    app.dev.eId = "LAB-7";
+    open(9);
+    if (c.answer >= 0) ui.answerConfirm(c.answer == 1);
+    type(Ctl::SetLoggerId, c.id);
+    press(Ctl::SetLoggerIdOk);
+    const Strings sent = sendAll();
+    EXPECT_EQ(!sent.empty(), c.sent) << (sent.empty() ? "" : sent.front());
+    EXPECT_EQ(archive.renames.size(), c.renames);
+    const bool asked = c.answer >= 0;
+    const bool refused = !c.sent && !asked;
+    EXPECT_EQ(ui.popups().size(), (asked || refused) ? 1U : 0U);
+    std::size_t notes = 0;
+    for (const AuditEntry& e : archive.audit)
+      notes += e.command.find("same logger") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(notes, c.auditNotes);
     app.archive.store = nullptr;
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/base/state/LinkState.h"
 #include "core/device/Download.h"
 #include "core/views/Chart.h"
+#include "model/device/Catalogue.h"
 #include "model/device/RecordStore.h"
 #include "support/AppFixture.h"
 
@@ -257,9 +259,14 @@ TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {
     app.link.gFlag = 0;
     updateAllPoint(app);
     EXPECT_EQ(app.store.loggedLength, c.records);  // kept either way
+    // A stopped download says so and how many records came (no archive here: the reminder
+    // that they are not saved follows).
+    const std::string stopped = "Download stopped after " + std::to_string(c.records) + " of " +
+                                std::to_string(c.reported / std::max(1, LOGGER_DATANUM(c.index))) +
+                                " points; warn3";
     if (c.complete) {
       EXPECT_EQ(app.link.gFlag, kFlagUnsaved);
-      EXPECT_EQ(message(), "msg3");
+      EXPECT_EQ(message(), c.keyEnd != 0 ? stopped : "msg3");
       EXPECT_TRUE(ui.popups().empty());
       EXPECT_GT(plotCount(), 0);
     } else {

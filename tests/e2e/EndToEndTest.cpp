@@ -249,7 +249,9 @@ TEST_F(EndToEnd, StopMidDownloadKeepsWhatArrived) {
   EXPECT_EQ(app_->store.loggedLength, storedAtStop);
   EXPECT_LT(app_->store.loggedLength, kHeld);
   EXPECT_TRUE(flags(kFlagUnsaved));
-  EXPECT_TRUE(messageAtEnd == app_->tx.msg[3] || messageAtEnd == app_->tx.warn[3]) << messageAtEnd;
+  // Said as stopped, with the records that came, and not saved yet (no archive here).
+  EXPECT_EQ(messageAtEnd, "Download stopped after " + std::to_string(storedAtStop) + " of " +
+                              std::to_string(kHeld) + " records; " + app_->tx.warn[3]);
   EXPECT_TRUE(popups_.empty()) << popups_.front();
   for (int i = 0; i < app_->store.loggedLength; ++i)
     ASSERT_EQ(recordDiffers(i), "");

@@ -212,8 +212,9 @@ TEST(DataFileReader, HeaderLinesThatDoNotParseKeepThePreviousValues) {
       {1, "#+6", with([](auto& h) { h.currDeviceId = 6; })},
       {1, "#0006abc", with([](auto& h) { h.currDeviceId = 6; })},
       {2, "anything at all 12:00", file},
-      {3, "ID=", with([](auto& h) { h.eId = "PREV"; })},
-      {3, "ID=    ", with([](auto& h) { h.eId = "PREV"; })},
+      // The identifier is the file's own: a file that names none has none.
+      {3, "ID=", with([](auto& h) { h.eId.clear(); })},
+      {3, "ID=    ", with([](auto& h) { h.eId.clear(); })},
       {3, "ID= TWO WORDS", with([](auto& h) { h.eId = "TWO"; })},
       {3, "ID= 123456789012345", with([](auto& h) { h.eId = "12345678901"; })},
       {4, "Sample_Rate= 01:00:00", with([](auto& h) { h.eSampleRate = 3600; })},
@@ -244,6 +245,10 @@ TEST(DataFileReader, HeaderLinesThatDoNotParseKeepThePreviousValues) {
     ASSERT_EQ(read.status, DataFileStatus::Read) << c.text;
     EXPECT_EQ(read.header, c.header) << "line " << c.line << ": " << c.text;
     EXPECT_EQ(read.records.size(), 1U) << c.text;
+    // An identifier cut to fit is told as the file writes it.
+    const bool cut = c.line == 3 && !c.header.eId.empty() &&
+                     c.header.eId.size() < std::string_view(c.text).substr(4).size();
+    EXPECT_EQ(read.idAsWritten.empty(), !cut) << c.text;
   }
 }
 

@@ -85,6 +85,8 @@ class ArchiveBackends : public ::testing::TestWithParam<Backend> {
   // that version left it: no chain columns, and no logger rows made for audit entries.
   void backBeforeTheChain() {
     for (const char* statement : {
+             "DROP INDEX downloads_running",
+             "ALTER TABLE downloads DROP COLUMN keeper_pid",
              "DROP INDEX downloads_by_chain",
              "DROP INDEX audit_by_chain",
              "DROP INDEX downloads_by_logger_latest",
@@ -175,7 +177,7 @@ TEST_P(ArchiveBackends, GapsAreWhatNoDownloadBrought) {
   auto archive = open();
   ASSERT_TRUE(archive);
   DownloadToKeep cut = download("G", 0, 60, {1, 2});
-  cut.complete = false;
+  cut.state = DownloadState::Cut;
   cut.expectedRecords = 5;  // the logger held five, two arrived
   const struct {
     const char* what;
@@ -277,6 +279,81 @@ TEST_P(ArchiveBackends, VerifyFindsWhatWasChangedByHand) {
     const std::vector<std::string> findings = archive->verify();
     ASSERT_FALSE(findings.empty());
     EXPECT_NE(findings.front().find(c.finding), std::string::npos) << findings.front();
+  }
+}
+
+// A download kept batch by batch while it runs: every batch is in the history at once, a
+// download still running leaves verify satisfied, and one whose program ended is closed
+// at the next start with what it holds, marked as interrupted.
+TEST_P(ArchiveBackends, ARunningDownloadIsKeptAsItArrivesAndClosedLater) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> batches;
+    bool ends;  // false: its program was killed after the last batch
+    DownloadState state;
+    std::int64_t records, conflicts, gaps;
+  };
+  // Each logger first holds {5, 6} at its two first times, kept whole before.
+  const Case cases[] = {
+      {"ends complete", {{5, 6, 7}, {8}}, true, DownloadState::Complete, 4, 0, 0},
+      {"stopped", {{5, 6}}, true, DownloadState::Stopped, 2, 0, 1},
+      {"killed after a batch", {{5, 6, 7}}, false, DownloadState::Interrupted, 3, 0, 1},
+      {"killed before any record", {}, false, DownloadState::Interrupted, 2, 0, 1},
+      {"a differing record is a conflict", {{5, 9, 7, 8}}, true, DownloadState::Complete, 4, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->keep(download("R", 0, 60, {5, 6})).status, KeepOutcome::Status::Kept);
+    DownloadToKeep head = download("R", 0, 60, {5, 6, 7, 8});
+    head.state = DownloadState::Running;
+    head.records.clear();
+    head.replyLines.clear();
+    std::string why;
+    const std::int64_t running = archive->beginKeeping(head, why);
+    ASSERT_NE(running, 0) << why;
+    std::size_t sent = 0;
+    for (const std::vector<int>& tenths : c.batches) {
+      DownloadToKeep batch = download("R", static_cast<std::uint32_t>(60 * sent), 60, tenths);
+      sent += tenths.size();
+      ASSERT_TRUE(archive->keepArrived(running, batch.records, batch.replyLines, why)) << why;
+      // Kept now, and nothing half-kept for verify to find.
+      EXPECT_TRUE(archive->verify().empty());
+    }
+    LoggerSummary r = archive->loggers().front();
+    EXPECT_EQ(r.lastState, DownloadState::Running);
+    EXPECT_EQ(r.records, std::max<std::int64_t>(2, static_cast<std::int64_t>(sent)));
+    // Its own program is alive: nothing to close yet.
+    EXPECT_TRUE(archive->closeInterrupted().empty());
+    if (c.ends) {
+      head.state = c.state;
+      ASSERT_EQ(archive->endKeeping(running, head).status, KeepOutcome::Status::Kept);
+    } else {
+      editByHand(QStringLiteral("UPDATE downloads SET keeper_pid = -1"));  // no such process
+      archive.reset();
+      archive = open();  // the next start
+      const std::vector<InterruptedDownload> closed = archive->closeInterrupted();
+      ASSERT_EQ(closed.size(), 1U);
+      EXPECT_EQ(closed[0].id, "R");
+      EXPECT_EQ(closed[0].records, static_cast<std::int64_t>(sent));
+      EXPECT_EQ(closed[0].expected, 4);
+    }
+    r = archive->loggers().front();
+    EXPECT_EQ(r.lastState, c.state);
+    EXPECT_EQ(r.lastExpected, 4);
+    EXPECT_EQ(r.lastRecords, static_cast<std::int64_t>(sent));
+    EXPECT_EQ(r.records, c.records);
+    EXPECT_EQ(r.downloads, 2);
+    EXPECT_EQ(r.conflicts, c.conflicts);
+    EXPECT_EQ(r.gaps, static_cast<std::int64_t>(archive->gaps(r.key).size()));
+    EXPECT_EQ(r.gaps, c.gaps);
+    EXPECT_TRUE(archive->verify().empty());
+    // Closed: a late batch of it is refused, and said why.
+    const DownloadToKeep late = download("R", 600, 60, {1});
+    EXPECT_FALSE(archive->keepArrived(running, late.records, late.replyLines, why));
+    EXPECT_FALSE(why.empty());
   }
 }
 

@@ -234,6 +234,7 @@ void Simulator::sendPaced() {
     const bool record = front.record;
     out_.pop_front();
     outOffset_ = 0;
+    if (record) ++recordsSent_;
     if (record && ++recordsWritten_ == options_.faults.hangUpAfter && !hungUpOnce_) {
       hungUpOnce_ = true;
       hangUpAt_ = steadySeconds();

@@ -46,6 +46,8 @@ class Simulator {
 
   // Read under the lock, for tests.
   int commandCount(char letter) const;
+  // Data records written to the terminal so far, every download counted.
+  int recordsSent() const { return recordsSent_.load(); }
   LoggerState state() const;
   std::array<std::int32_t, 3> rawRecord(int i) const;
 
@@ -72,6 +74,7 @@ class Simulator {
   std::atomic<int> hangUps_{0};
   std::atomic<int> plugIns_{0};
   bool hungUpOnce_ = false;
+  std::atomic<int> recordsSent_{0};
 
   // Thread-only state.
   std::string inLine_;

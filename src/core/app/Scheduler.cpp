@@ -143,6 +143,7 @@ void tick(App& app) {
   if (link.fDownloadNow && link.fRecvD == 0) {
     finishDownload(app);
   }
+  if (link.fDownloadNow) keepingTick(app);
   if (link.fDownloadNow && link.fRecvD > 0) --link.fRecvD;
   if (link.fDownloadNow) ++link.downloadTicks;
   if (link.fEndCnt > 0) {

@@ -38,7 +38,7 @@ constexpr int kCoverageColor = 0x1E7B1E;
 constexpr int kGapColor = 0xB22222;
 constexpr int kSpanColor = 0x1F4E9A;
 constexpr int kTimelineLabels = 5;
-constexpr int kLoggerColumns = 8;
+constexpr int kLoggerColumns = 9;
 
 std::string title(const App& app) {
   return orDefault(app.tx.wArchive, "Archive");
@@ -136,6 +136,25 @@ void drawTimeline(App& app) {
   if (!x.empty()) ui.plotXY(Ctl::ArchiveTimeline, x, y, {kGapColor, Marker::Dot, true, Axis::Left});
 }
 
+std::string stateWord(const App& app, DownloadState state) {
+  const Texts& tx = app.tx;
+  switch (state) {
+    case DownloadState::Complete:
+      return orDefault(tx.wStateComplete, "complete");
+    case DownloadState::Stopped:
+      return orDefault(tx.wStateStopped, "stopped");
+    case DownloadState::Cut:
+      return orDefault(tx.wStateCut, "cut short");
+    case DownloadState::Interrupted:
+      return orDefault(tx.wStateInterrupted, "interrupted");
+    case DownloadState::Running:
+      return orDefault(tx.wStateRunning, "running");
+    case DownloadState::NotComplete:
+      break;
+  }
+  return orDefault(tx.wStatePartial, "partial");
+}
+
 void fillLoggerTable(App& app) {
   const ArchiveWindowState& view = app.archiveView;
   const int rows = static_cast<int>(view.loggers.size());
@@ -156,6 +175,15 @@ void fillLoggerTable(App& app) {
   column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.downloads); });
   column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.gaps); });
   column([](std::size_t, const LoggerSummary& l) { return std::to_string(l.conflicts); });
+  // How the latest download ended: "stopped, 876 of 3000".
+  column([&app](std::size_t, const LoggerSummary& l) {
+    std::string cell = stateWord(app, l.lastState);
+    if (l.lastState != DownloadState::Complete) {
+      cell += ", " + std::to_string(l.lastRecords) + " " + orDefault(app.tx.wProgressOf, "of") +
+              " " + std::to_string(l.lastExpected);
+    }
+    return cell;
+  });
   const std::vector<std::string_view> texts(cells.begin(), cells.end());
   app.ui.setCellBlock(Ctl::ArchiveLoggers, {0, kLoggerColumns, rows, texts, {}});
 }
@@ -251,6 +279,16 @@ void chooseArchiveLogger(App& app, int position) {
   showChosenAudit(app);
 }
 
+namespace {
+
+std::string idCutText(const App& app, const ImportOutcome& outcome) {
+  return orDefault(app.tx.wArchiveIdCut, "The identifier is longer than a logger's:") + " \"" +
+         outcome.idAsWritten + "\" " + orDefault(app.tx.wArchiveIdCutAs, "was kept as") + " \"" +
+         outcome.idKept + "\".";
+}
+
+}  // namespace
+
 void importArchiveFiles(App& app, std::span<const std::string> paths) {
   if (paths.empty() || archiveOrSay(app) == nullptr || !app.archive.importFile) return;
   const Texts& tx = app.tx;
@@ -274,6 +312,7 @@ void importArchiveFiles(App& app, std::span<const std::string> paths) {
         line += kept.error;
         break;
     }
+    if (!outcome.idAsWritten.empty()) line += " " + idCutText(app, outcome);
     report += (report.empty() ? "" : "\n") + line;
   }
   updateArchiveWindow(app);

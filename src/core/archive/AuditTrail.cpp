@@ -40,8 +40,13 @@ void noteLoggerCommand(App& app, char letter) {
   const std::string command = auditedCommand(letter);
   if (command.empty()) return;
   std::optional<AuditEntry>& pending = app.archive.auditPending;
-  // The stop is repeated until the logger hears it: one entry for all of them.
-  if (pending && !pending->confirmed && pending->command == command && letter == 'Q') return;
+  // The stop is repeated until the logger hears it, and heard again after: one pair of
+  // entries for each download's stop.
+  if (letter == 'D') app.archive.stopNoted = false;
+  if (letter == 'Q') {
+    if (app.archive.stopNoted) return;
+    app.archive.stopNoted = true;
+  }
   AuditEntry entry;
   entry.index = app.dev.currDeviceId;
   entry.id = app.dev.eId;

@@ -14,6 +14,42 @@
 
 namespace quilm {
 
+// How a download ended, as the archive keeps it. The numbers are what the archive stores;
+// archives kept before the states were told apart hold 0 for every download that was not
+// complete.
+enum class DownloadState : std::int8_t {
+  Running = -1,     // being kept as its records arrive
+  NotComplete = 0,  // stopped or cut, kept before the two were told apart
+  Complete = 1,
+  Stopped = 2,      // the Stop button or a signal ended it
+  Cut = 3,          // the logger fell silent, the store was full or records were lost
+  Interrupted = 4,  // the program ended before the download did; closed at the next start
+};
+
+// The word the command line uses for it ("complete", "stopped", …).
+inline const char* downloadStateName(DownloadState state) {
+  switch (state) {
+    case DownloadState::Running:
+      return "running";
+    case DownloadState::Complete:
+      return "complete";
+    case DownloadState::Stopped:
+      return "stopped";
+    case DownloadState::Cut:
+      return "cut";
+    case DownloadState::Interrupted:
+      return "interrupted";
+    case DownloadState::NotComplete:
+      break;
+  }
+  return "partial";
+}
+// The state stored as `number`; NotComplete for a number this program does not know.
+inline DownloadState downloadStateOf(std::int64_t number) {
+  return number >= -1 && number <= 4 ? static_cast<DownloadState>(number)
+                                     : DownloadState::NotComplete;
+}
+
 // One download (or one imported data file) as it is handed to the archive.
 struct DownloadToKeep {
   // The logger: catalogue index and identifier name it; model code and firmware describe it.
@@ -25,9 +61,9 @@ struct DownloadToKeep {
   char unit = 'C';
   std::int32_t interval = 0;
   std::uint32_t startTime = 0;
-  std::int32_t valuesHeld = 0;          // values in the logger's memory as its status said
-  std::int64_t expectedRecords = 0;     // records those values make for the model
-  bool complete = true;                 // false: stopped or cut short
+  std::int32_t valuesHeld = 0;       // values in the logger's memory as its status said
+  std::int64_t expectedRecords = 0;  // records those values make for the model
+  DownloadState state = DownloadState::Complete;
   std::vector<std::string> replyLines;  // exactly as received, without the carriage return
   std::vector<datafile::DataFileRecord> records;  // values as the record store holds them
   // An import: the file's name and the SHA-256 of its bytes (hex); empty for a download.
@@ -64,6 +100,19 @@ struct ImportOutcome {
   // Records whose date did not read in the date order given; each was timed from the
   // record before.
   std::size_t undated = 0;
+  // The identifier as the file writes it, when it was longer than a logger's and the file
+  // was kept under the cut one, `idKept`; both empty when it was not cut.
+  std::string idAsWritten;
+  std::string idKept;
+};
+
+// A download the program was keeping as its records arrived when it ended (killed, a
+// crash, a power cut), closed as interrupted at the next start.
+struct InterruptedDownload {
+  std::int64_t downloadId = 0;
+  std::string id;  // the logger's identifier
+  std::int64_t records = 0;
+  std::int64_t expected = 0;
 };
 
 struct LoggerSummary {
@@ -79,6 +128,10 @@ struct LoggerSummary {
   std::int64_t downloads = 0;
   std::int64_t conflicts = 0;
   std::int64_t gaps = 0;  // runs of records that should be there and are not
+  // Its latest download: how it ended, the records it brought and the records expected.
+  DownloadState lastState = DownloadState::Complete;
+  std::int64_t lastRecords = 0;
+  std::int64_t lastExpected = 0;
 };
 
 struct ArchivedConflict {
@@ -109,6 +162,32 @@ class Archive {
   virtual std::string location() const = 0;
   // Keeps the download whole or not at all.
   virtual KeepOutcome keep(const DownloadToKeep& download) = 0;
+
+  // A download kept while it runs. beginKeeping() keeps its description under a download
+  // marked running and returns its number; keepArrived() keeps the records and reply lines
+  // that arrived since, in one transaction; endKeeping() marks it with its state (the
+  // whole download as it ended goes with it, for an archive that passes it on). 0 from
+  // beginKeeping() with `why` empty: this archive keeps a download only at its end, with
+  // keep().
+  virtual std::int64_t beginKeeping(const DownloadToKeep& head, std::string& why) {
+    (void)head;
+    why.clear();
+    return 0;
+  }
+  virtual bool keepArrived(std::int64_t download,
+                           const std::vector<datafile::DataFileRecord>& records,
+                           const std::vector<std::string>& replyLines, std::string& why) {
+    (void)download, (void)records, (void)replyLines;
+    why = "the archive keeps no running download";
+    return false;
+  }
+  virtual KeepOutcome endKeeping(std::int64_t download, const DownloadToKeep& whole) {
+    (void)download;
+    return keep(whole);
+  }
+  // Closes, as interrupted, the running downloads of this computer whose program has
+  // ended, keeping what they hold; returns them.
+  virtual std::vector<InterruptedDownload> closeInterrupted() { return {}; }
   virtual std::vector<LoggerSummary> loggers() = 0;
   // The logger with this identifier; several models may share one, the latest wins.
   virtual std::optional<LoggerSummary> findLogger(const std::string& id) = 0;

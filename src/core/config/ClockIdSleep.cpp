@@ -1,11 +1,17 @@
 #include "core/config/ClockIdSleep.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/base/App.h"
+#include "core/base/Archive.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
 #include "core/config/SetupChecks.h"
 #include "model/clock/Clock.h"
+#include "model/files/DataFileFormat.h"
 
 namespace quilm {
 
@@ -37,10 +43,54 @@ int clockField(App& app, const UiEvent& event) {
   return 0;
 }
 
+// An identifier the logger and its data files can hold: at most kIdWordLimit characters,
+// each a visible one (a blank would end it in a data file).
+bool loggerCanHold(const std::string& id) {
+  if (id.size() > datafile::kIdWordLimit) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+// Whether the identifier may be sent, asked before anything goes to the logger: one the
+// logger can hold, and, when another history of its model in the archive has it, only on
+// the user's word that it is the same logger.
+bool identifierMaySend(App& app, const std::string& id) {
+  const Texts& tx = app.tx;
+  const std::string title = orDefault(tx.wArchive, "Archive");
+  if (!loggerCanHold(id)) {
+    app.ui.messagePopup(title, orDefault(tx.wIdCannotHold,
+                                         "The logger cannot hold this identifier: at most 11 "
+                                         "letters, digits or signs, without blanks.") +
+                                   "\n" + id);
+    return false;
+  }
+  app.archive.sameLoggerAs.clear();
+  if (app.archive.store == nullptr || id == app.dev.eId) return true;
+  const int index = app.dev.currDeviceId;
+  const std::vector<LoggerSummary> loggers = app.archive.store->loggers();
+  const bool taken = std::any_of(loggers.begin(), loggers.end(), [&](const LoggerSummary& l) {
+    return l.index == index && l.id == id;
+  });
+  if (!taken) return true;
+  if (!app.ui.confirmPopup(title, orDefault(tx.wIdTaken,
+                                            "Another logger of this model already has this "
+                                            "identifier in the archive:") +
+                                      " " + id + "\n" +
+                                      orDefault(tx.wIdSameLogger,
+                                                "Is it the same logger? Yes: its history goes on "
+                                                "there (audit trail). No: nothing is sent."))) {
+    return false;
+  }
+  app.archive.sameLoggerAs = id;
+  return true;
+}
+
 // Identifier and sleep mode travel in one command.
 void requestIdentifier(App& app) {
+  // Checked as typed: a longer one is refused, never cut without a word.
+  const std::string id(app.ui.text(Ctl::SetLoggerId));
+  if (!identifierMaySend(app, id)) return;
   app.lp.lpSleep = app.ui.number(Ctl::SetLoggerSleep) != 0.0 ? 1 : 0;
-  app.lp.lpSetId = fieldText(app.ui.text(Ctl::SetLoggerId));
+  app.lp.lpSetId = id;
   app.ui.setBackColor(Ctl::SetLoggerId, kColorField);
   app.link.keySetId = 1;
 }
@@ -88,7 +138,7 @@ int sIdCallBack(App& app, const UiEvent& event) {
 int cOkIdCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   requestIdentifier(app);
-  sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[11], false);
+  if (app.link.keySetId) sendResultMessage(app, Ctl::SetLoggerResult, app.tx.msg[11], false);
   return 0;
 }
 

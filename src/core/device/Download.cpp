@@ -78,6 +78,8 @@ void showProgress(App& app) {
 
 void beginDownload(App& app) {
   beginRecording(app.download, app.dev);
+  app.link.downloadStopped = false;
+  beginKeepingDownload(app);
   updatePanelMonitor(app);
 }
 
@@ -88,6 +90,7 @@ void updatePoint(App& app) {
   raw.whole = d.eValueWhole;
   const Appended added = appendRecord(app.download, raw);
   if (app.link.firstRecordTick < 0) app.link.firstRecordTick = app.link.downloadTicks;
+  keepArrivedRecords(app, false);
   showProgress(app);
   if (!added.stored) {
     sendWarnMessage(app, progressText(app) + " " + downloadCutText(app));
@@ -101,17 +104,32 @@ void updatePoint(App& app) {
 void updateAllPoint(App& app) {
   keepDownload(app);  // before anything is shown or asked
   const int expected = expectedRecords(app);
-  if (app.store.loggedLength >= expected || app.link.keyEnd != 0) {
+  // A partial download says how it ended and what was kept: "Download stopped after 876
+  // of 3000 records; kept in the archive."
+  const std::string partial =
+      partialText(app, app.archive.lastState, app.store.loggedLength, expected);
+  // Not kept in the archive, it is not saved anywhere yet.
+  const std::string keptWords = app.archive.lastDownloadKept
+                                    ? orDefault(app.tx.wArchiveKeptPartial, "kept in the archive.")
+                                    : app.tx.warn[3];
+  if (app.store.loggedLength >= expected || app.archive.lastState == DownloadState::Stopped) {
     updateTemperatureChart(app);
     app.link.gFlag |= kFlagUnsaved;
-    // Kept in the archive, the download is safe: the message does not ask to save it.
-    sendUserMessage(app, app.archive.lastDownloadKept
-                             ? orDefault(app.tx.wArchiveDownloadKept,
-                                         "Download complete and kept in the archive.")
-                             : app.tx.msg[3]);
+    if (!partial.empty()) {
+      sendWarnMessage(app, partial + "; " + keptWords);
+    } else {
+      // Kept in the archive, the download is safe: the message does not ask to save it.
+      sendUserMessage(app, app.archive.lastDownloadKept
+                               ? orDefault(app.tx.wArchiveDownloadKept,
+                                           "Download complete and kept in the archive.")
+                               : app.tx.msg[3]);
+    }
     if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
-    sendWarnMessage(app, app.tx.warn[8]);
+    // Not kept, the request to download again says enough.
+    sendWarnMessage(app, app.archive.lastDownloadKept && !partial.empty()
+                             ? partial + "; " + keptWords
+                             : app.tx.warn[8]);
     app.ui.messagePopup(app.tx.warn[11], app.tx.warn[8]);
   }
   // One message line: a cut download and damaged records are told together.
@@ -157,9 +175,19 @@ int cEndCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit || app.link.fRecvD == 0) return 0;
   app.link.keyEnd = 1;
   app.link.fEndCnt = kStopTicks;
+  app.link.downloadStopped = true;
   updateTemperatureChart(app);
   sendWarnMessage(app, app.tx.warn[5]);
   return 0;
+}
+
+void stopForSignal(App& app) {
+  if (app.link.fDownloadNow == 0) return;
+  cEndCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStop, Event::Commit});
+  // Also when no record came yet (the button is refused then): the logger is told to stop.
+  app.link.keyEnd = 1;
+  app.link.fEndCnt = kStopTicks;
+  app.link.downloadStopped = true;
 }
 
 }  // namespace quilm

@@ -16,5 +16,8 @@ void updatePoint(App& app);
 void updateAllPoint(App& app);
 int cStartCallBack(App& app, const UiEvent& event);
 int cEndCallBack(App& app, const UiEvent& event);
+// A signal asked the program to end (SIGTERM, SIGINT, SIGHUP): a running download stops as
+// with the Stop button and is kept as stopped.
+void stopForSignal(App& app);
 
 }  // namespace quilm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "model/device/Catalogue.h"
 #include "model/device/Recording.h"
@@ -103,6 +104,10 @@ void beginRecording(Recording& rec, const DeviceState& logger) {
   rec.id = logger.eId;
   rec.loggerValues = logger.eLength;
   rec.file.clear();
+  rec.modelCode = logger.eDeviceName;
+  char firmware[32];
+  std::snprintf(firmware, sizeof firmware, "%g", static_cast<double>(logger.eVersion));
+  rec.firmware = firmware;
   ValPtrInit(rec.store, rec.index);
   clearLoggedData(rec.store);
   rec.store.loggedLength = 0;

@@ -26,6 +26,10 @@ struct Recording {
   std::string id;                 // logger identifier
   std::int32_t loggerValues = 0;  // values the logger held when it was downloaded
   std::string file;               // the data file the records were read from; empty for a download
+  // The logger's model code and firmware version, as it gave them when the download began;
+  // empty for a file, which does not say.
+  std::string modelCode;
+  std::string firmware;
 };
 
 // A download begins: the recording takes the identified logger's description, divides its

@@ -398,7 +398,19 @@ DataFileRead readInOrder(std::string_view bytes, int dateOrder, const DataFileHe
     }
     return word;
   };
+  // The identifier is the file's own: none when the file names none.
+  header.eId.clear();
   if (const auto id = secondWord(idLine)) header.eId = std::string(cut(*id, kIdWordLimit));
+  if (idLine) {
+    std::string_view written = *idLine;
+    if (const auto space = written.find_first_of(" \t"); space != std::string_view::npos) {
+      written.remove_prefix(space);
+      const auto first = written.find_first_not_of(" \t");
+      written = first == std::string_view::npos ? std::string_view{} : written.substr(first);
+      written = written.substr(0, written.find_last_not_of(" \t\r") + 1);
+      if (written != header.eId) out.idAsWritten = std::string(written);
+    }
+  }
   if (const auto word = secondWord(rateLine)) {
     if (const auto rate = sampleRateOf(*word)) header.eSampleRate = *rate;
   }

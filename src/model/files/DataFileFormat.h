@@ -100,12 +100,17 @@ struct DataFileRead {
   // The last line has no line end: the file may have been cut while it was written or
   // copied, and a word cut at the end was left out.
   bool endsWithoutLineEnd = false;
+  // The identifier as the file writes it (the ID line after its first word, blanks at the
+  // ends removed) when it is longer than a logger's identifier can be and was cut to
+  // header.eId; empty when it was not cut.
+  std::string idAsWritten;
 };
 
 // Whether a reading whose dates do not all convert in the order asked for tries the others.
 enum class OtherDateOrders : std::uint8_t { Try, Never };
 
-// Reads a data file. Header lines that do not parse leave the values of `previous`.
+// Reads a data file. Header lines that do not parse leave the values of `previous`, but
+// for the identifier: a file without one has none.
 // The file does not say which date order it was written in. When `dateOrder` leaves
 // records undated and exactly one other order dates them all (a four-digit year first, or
 // a day above 12, tells), the records are read in that order; otherwise records whose date

@@ -26,6 +26,8 @@ void takeFileRecording(Recording& rec, const DataFileRead& read, std::string pat
   rec.loggerValues = read.header.eLength;
   rec.startTime = read.records.empty() ? 0 : read.records.front().rtc;
   rec.file = std::move(path);
+  rec.modelCode.clear();
+  rec.firmware.clear();
 
   RecordStore& store = rec.store;
   ValPtrInit(store, rec.index);

@@ -16,6 +16,7 @@
 #include "model/clock/PcClock.h"
 #include "qt/app/cli/CommandRuns.h"
 #include "qt/app/ui/QtUi.h"
+#include "qt/app/ui/SignalEnding.h"
 #include "qt/archive/ArchiveStartup.h"
 #include "qt/link/serial/QtSerial.h"
 
@@ -58,5 +59,5 @@ int main(int argc, char** argv) {
   quilm::SystemClock clock;
   quilm::App app(*ui, *serial, clock, paths);
   const auto archive = quilm::startArchive(app);
-  return quilm::runQuilm(app);
+  return quilm::runQuilmEndingOnSignals(app);
 }

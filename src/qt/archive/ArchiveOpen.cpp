@@ -28,6 +28,8 @@ const QString kSqliteLocked = QStringLiteral("6");
 // program that holds the file for good is reported soon.
 constexpr int kBusyTimeoutMs = 2000;
 
+const std::string kForeign = "it holds no Quilm archive";
+
 QString newConnectionName() {
   static std::atomic<int> made{0};
   return QStringLiteral("quilm-archive-%1").arg(++made);
@@ -65,7 +67,7 @@ Attempt upgrade(QSqlDatabase& db) {
       return {Verdict::Open, {}};
     case archive::SchemaUpgrade::Result::Foreign:
       // Tables of something else: not ours to change.
-      return {Verdict::Damaged, "it holds no Quilm archive"};
+      return {Verdict::Damaged, kForeign};
     case archive::SchemaUpgrade::Result::Newer:
       return {Verdict::Refused, newerVersionText(found.version)};
     case archive::SchemaUpgrade::Result::Failed:
@@ -106,6 +108,36 @@ void forget(const QString& connection) {
   QSqlDatabase::removeDatabase(connection);
 }
 
+// SQLite's own judgement of the file: "" when `PRAGMA quick_check` finds it sound, else
+// what it found. A file that looked damaged to a reader may be one another program is
+// writing at that moment; only SQLite's word sets a file aside.
+std::string sqliteFindsDamage(const QString& path) {
+  const QString connection = newConnectionName();
+  std::string found;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(kBusyTimeoutMs));
+    if (!db.open()) {
+      found = judge(db.lastError(), "").verdict == Verdict::Damaged
+                  ? db.lastError().text().toStdString()
+                  : std::string{};
+    } else {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        if (judge(q.lastError(), "").verdict == Verdict::Damaged) {
+          found = q.lastError().text().toStdString();
+        }
+      } else if (q.next() && q.value(0).toString() != QStringLiteral("ok")) {
+        found = q.value(0).toString().toStdString();
+      }
+    }
+  }
+  forget(connection);
+  return found;
+}
+
 // Moves the file (and a journal beside it) to a free name beside it; returns the new path
 // or "" when it cannot be moved.
 QString setAside(const QString& path) {
@@ -132,6 +164,18 @@ ArchiveOpening openSqliteArchive(const std::string& path) {
   }
   QString connection = newConnectionName();
   Attempt attempt = tryOpen(connection, file);
+  // A file SQLite finds sound is opened again (another program may have been writing it),
+  // never set aside; tables of something else are set aside as they are.
+  if (attempt.verdict == Verdict::Damaged && attempt.why != kForeign &&
+      sqliteFindsDamage(file).empty()) {
+    forget(connection);
+    connection = newConnectionName();
+    attempt = tryOpen(connection, file);
+    if (attempt.verdict == Verdict::Damaged && attempt.why != kForeign &&
+        sqliteFindsDamage(file).empty()) {
+      attempt = {Verdict::Refused, attempt.why + " (SQLite finds the file itself sound)"};
+    }
+  }
   if (attempt.verdict == Verdict::Damaged) {
     forget(connection);
     const QString aside = setAside(file);

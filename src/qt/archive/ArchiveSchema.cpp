@@ -136,6 +136,18 @@ QStringList fifthVersion() {
   };
 }
 
+// Version 6: a download is kept while it runs. Its row is made marked running (`complete`
+// -1; the column now holds how a download ended, see DownloadState) by the program whose
+// process number it notes, so that the next start on this computer closes it as
+// interrupted once that program is gone; the index finds the running ones.
+QStringList sixthVersion() {
+  return {
+      QStringLiteral("ALTER TABLE downloads ADD COLUMN keeper_pid BIGINT"),
+      QStringLiteral(
+          "CREATE INDEX downloads_running ON downloads (workstation) WHERE complete = -1"),
+  };
+}
+
 }  // namespace
 
 QStringList schemaStep(int version, SqlDialect dialect) {
@@ -150,6 +162,8 @@ QStringList schemaStep(int version, SqlDialect dialect) {
       return fourthVersion();
     case kChainVersion:
       return fifthVersion();
+    case 6:
+      return sixthVersion();
     default:
       return {};
   }

@@ -17,7 +17,7 @@ namespace quilm::archive {
 enum class SqlDialect { Sqlite, Postgres };
 
 // The version this program writes; an archive of a later version is refused.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 // The version that chains the kept rows: its step also links the rows kept before.
 inline constexpr int kChainVersion = 5;
 

@@ -44,6 +44,13 @@ ImportOutcome importDataFile(Archive& archive, const std::string& path, int date
         "not a data file (line 1 names no logger model: \"" + read.indexWord + "\")";
     return failed;
   }
+  // Every record or none: a file that holds more than its model's memory is refused.
+  if (read.linesPastCapacity > 0) {
+    failed.kept.error = "it holds " + std::to_string(read.records.size() + read.linesPastCapacity) +
+                        " records, more than the " + std::to_string(read.records.size()) +
+                        " a logger of its model holds; nothing was kept";
+    return failed;
+  }
   DownloadToKeep d;
   d.index = read.header.currDeviceId;
   d.id = read.header.eId;
@@ -52,11 +59,14 @@ ImportOutcome importDataFile(Archive& archive, const std::string& path, int date
   d.startTime = read.records.empty() ? 0 : read.records.front().rtc;
   d.valuesHeld = read.header.eLength;
   d.expectedRecords = read.header.eLength / std::max(1, LOGGER_DATANUM(d.index));
-  d.complete = static_cast<std::int64_t>(read.records.size()) >= d.expectedRecords;
+  d.state = static_cast<std::int64_t>(read.records.size()) >= d.expectedRecords
+                ? DownloadState::Complete
+                : DownloadState::Cut;
   d.records = read.records;
   d.sourceFile = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
   d.sourceSha256 = sha256Hex(bytes);
-  return {archive.keep(d), false, read.undatedRecords};
+  return {archive.keep(d), false, read.undatedRecords, read.idAsWritten,
+          read.idAsWritten.empty() ? std::string{} : d.id};
 }
 
 int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int dateOrder) {
@@ -72,6 +82,21 @@ int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int date
     if (QFile::remove(path)) ++kept;
   }
   return kept;
+}
+
+std::vector<std::string> setAsideArchives(const std::string& archiveFile) {
+  const QFileInfo archive(QString::fromStdString(archiveFile));
+  const QDir folder = archive.absoluteDir();
+  std::vector<std::string> found;
+  for (const QString& name : folder.entryList({archive.fileName() + QStringLiteral(".damaged-*")},
+                                              QDir::Files, QDir::Name)) {
+    // The journal moved with a file is part of it, not a file of its own.
+    if (name.endsWith(QStringLiteral("-journal")) || name.endsWith(QStringLiteral("-wal"))) {
+      continue;
+    }
+    found.push_back(folder.filePath(name).toStdString());
+  }
+  return found;
 }
 
 std::unique_ptr<Archive> startArchive(App& app) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/Archive.h"
 #include "core/base/Paths.h"
@@ -25,6 +26,9 @@ ImportOutcome importDataFile(Archive& archive, const std::string& path, int date
 
 // Keeps every data file of the spool folder and removes those kept. Returns how many.
 int keepSpooledDownloads(Archive& archive, const std::string& spoolDir, int dateOrder);
+
+// The damaged archive files set aside beside `archiveFile`, until the user removes them.
+std::vector<std::string> setAsideArchives(const std::string& archiveFile);
 
 // Opens the archive for `app` and links it in (app.archive): what went wrong is told once
 // the windows show, and the spool folder is kept then, in the date order of the settings.

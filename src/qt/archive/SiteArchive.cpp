@@ -75,6 +75,43 @@ KeepOutcome SiteArchive::keep(const DownloadToKeep& download) {
   return out;
 }
 
+std::int64_t SiteArchive::beginKeeping(const DownloadToKeep& head, std::string& why) {
+  if (!local_) return Archive::beginKeeping(head, why);  // kept at its end, on the server
+  const std::string origin = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+  return local_->beginKeepingAs(head, origin, why);
+}
+
+bool SiteArchive::keepArrived(std::int64_t download,
+                              const std::vector<datafile::DataFileRecord>& records,
+                              const std::vector<std::string>& replyLines, std::string& why) {
+  if (!local_) return Archive::keepArrived(download, records, replyLines, why);
+  return local_->keepArrived(download, records, replyLines, why);
+}
+
+KeepOutcome SiteArchive::endKeeping(std::int64_t download, const DownloadToKeep& whole) {
+  if (!local_) return keep(whole);
+  KeepOutcome out = local_->endKeepingWaiting(download, whole.state, waitingPayload(whole));
+  if (out.status == KeepOutcome::Status::Failed) return out;
+  // Sent now when the server is here; else it waits with the others.
+  const SiteSync sync = sendWaiting();
+  out.waitingForSite = sync.waiting;
+  out.siteProblem = sync.problem;
+  return out;
+}
+
+std::vector<InterruptedDownload> SiteArchive::closeInterrupted() {
+  if (!local_) return {};
+  std::vector<InterruptedDownload> closed = local_->closeInterrupted();
+  // What they hold goes to the site archive as a download that waited here.
+  for (const InterruptedDownload& d : closed) {
+    if (const std::optional<DownloadToKeep> kept = local_->keptDownload(d.downloadId)) {
+      local_->noteWaiting(d.downloadId, waitingPayload(*kept));
+    }
+  }
+  if (!closed.empty()) sendWaiting();
+  return closed;
+}
+
 SiteSync SiteArchive::sendWaiting() {
   SiteSync sync;
   if (!local_) return sync;

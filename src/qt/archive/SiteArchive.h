@@ -31,6 +31,13 @@ class SiteArchive final : public Archive {
 
   std::string location() const override;
   KeepOutcome keep(const DownloadToKeep& download) override;
+  // A running download is kept on this computer as it arrives (the server may be away or
+  // go away while it runs); its end sends it to the server as a download that waited here.
+  std::int64_t beginKeeping(const DownloadToKeep& head, std::string& why) override;
+  bool keepArrived(std::int64_t download, const std::vector<datafile::DataFileRecord>& records,
+                   const std::vector<std::string>& replyLines, std::string& why) override;
+  KeepOutcome endKeeping(std::int64_t download, const DownloadToKeep& whole) override;
+  std::vector<InterruptedDownload> closeInterrupted() override;
   std::vector<LoggerSummary> loggers() override;
   std::optional<LoggerSummary> findLogger(const std::string& id) override;
   std::vector<archive::KeptRecord> records(std::int64_t logger, std::uint32_t from,

@@ -19,68 +19,24 @@
 #include "model/link/Reply.h"
 #include "qt/archive/ArchiveChain.h"
 #include "qt/archive/SqlRowInsert.h"
+#include "qt/archive/SqlValues.h"
 
 namespace quilm {
 
+using archive::distinctInTimeOrder;
 using archive::KeptRecord;
 using archive::KeptValue;
+using archive::kValueNames;
+using archive::recordsHash;
+using archive::replyText;
+using archive::text;
+using archive::valuesAt;
+using archive::whyNot;
 
 namespace {
 
-const QString kValueNames = QStringLiteral("v1, v2, v3, e1, e2, e3");
-
 QVariant nullNumber() {
   return QVariant(QMetaType::fromType<qint64>());
-}
-
-// The values from the query's columns `first` … `first + 5`.
-std::array<KeptValue, 3> valuesAt(const QSqlQuery& query, int first) {
-  std::array<KeptValue, 3> values{};
-  for (int k = 0; k < 3; ++k) {
-    const QVariant measured = query.value(first + k);
-    const QVariant error = query.value(first + 3 + k);
-    KeptValue& v = values[static_cast<std::size_t>(k)];
-    if (!measured.isNull()) {
-      v = {KeptValue::Kind::Measurement, measured.toInt()};
-    } else if (!error.isNull()) {
-      v = {KeptValue::Kind::Error, error.toInt()};
-    }
-  }
-  return values;
-}
-
-std::string whyNot(const QSqlQuery& query) {
-  const std::string why = query.lastError().text().toStdString();
-  return why.empty() ? std::string("the archive did not answer") : why;
-}
-
-QString text(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-// Reply lines keep their bytes: each byte is one character, each line ends with the
-// carriage return that ended it on the line.
-QString replyText(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const std::string& line : lines)
-    joined += line + '\r';
-  return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
-}
-
-// The download's records in time order, each time once (the first of a repeat): what its
-// records hash is taken over and what verify() rebuilds from the tables.
-std::vector<KeptRecord> distinctInTimeOrder(std::vector<KeptRecord> records) {
-  std::stable_sort(records.begin(), records.end(),
-                   [](const KeptRecord& a, const KeptRecord& b) { return a.time < b.time; });
-  records.erase(
-      std::unique(records.begin(), records.end(),
-                  [](const KeptRecord& a, const KeptRecord& b) { return a.time == b.time; }),
-      records.end());
-  return records;
-}
-
-std::string recordsHash(std::span<const KeptRecord> records) {
-  return sha256Hex(archive::canonicalRecordsText(records));
 }
 
 }  // namespace
@@ -184,49 +140,27 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   for (const datafile::DataFileRecord& r : d.records)
     incoming.push_back(archive::keptRecordOf(r, d.index));
   const std::vector<KeptRecord> distinct = distinctInTimeOrder(incoming);
-  std::vector<std::uint32_t> times;
-  times.reserve(distinct.size());
-  for (const KeptRecord& r : distinct)
-    times.push_back(r.time);
-
-  // The gaps can change only near the download's records and the times its session now
-  // expects: the history is read there too.
-  std::vector<archive::LoggerSession> sessions;
-  if (!readSessions(q, logger, sessions)) return abandon(q);
-  const archive::LoggerSession session{d.startTime, d.interval, d.expectedRecords};
-  std::optional<std::pair<std::uint32_t, std::uint32_t>> span =
-      archive::gapWindow({sessions, session, times});
-  if (!distinct.empty()) {
-    span =
-        span ? std::pair{std::min(span->first, times.front()), std::max(span->second, times.back())}
-             : std::pair{times.front(), times.back()};
-  }
-
-  // What the history holds over that span.
-  std::vector<KeptRecord> history;
-  std::vector<std::uint32_t> historyTimes;
-  if (span) {
-    q.prepare(QStringLiteral(
-                  "SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ? ORDER BY t")
-                  .arg(kValueNames));
+  const std::string distinctHash = recordsHash(distinct);
+  // A file that holds exactly the records of a download kept before (the data file that
+  // download saved) is that download again.
+  if (!d.sourceSha256.empty() && !distinct.empty()) {
+    q.prepare(QStringLiteral("SELECT id FROM downloads WHERE logger = ? AND records_sha256 = ?"));
     q.addBindValue(logger);
-    q.addBindValue(static_cast<qint64>(span->first));
-    q.addBindValue(static_cast<qint64>(span->second));
+    q.addBindValue(text(distinctHash));
     if (!q.exec()) return abandon(q);
-    while (q.next()) {
-      history.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), valuesAt(q, 1)});
-      historyTimes.push_back(history.back().time);
+    if (q.next()) {
+      out.status = KeepOutcome::Status::AlreadyKept;
+      out.downloadId = q.value(0).toLongLong();
+      q.finish();
+      db.rollback();
+      return out;
     }
     q.finish();
   }
-  const archive::MergePlan plan = archive::planMerge(history, incoming);
-  std::vector<std::uint32_t> freshTimes;
-  freshTimes.reserve(plan.fresh.size());
-  for (const KeptRecord& r : plan.fresh)
-    freshTimes.push_back(r.time);
-  std::sort(freshTimes.begin(), freshTimes.end());
-  const std::int64_t gapChange =
-      archive::gapRunChange({sessions, session, freshTimes}, historyTimes);
+
+  // The sessions before this download: its own is added to them.
+  std::vector<archive::LoggerSession> sessions;
+  if (!readSessions(q, logger, sessions)) return abandon(q);
 
   q.prepare(
       QStringLiteral("INSERT INTO downloads (logger, reply_lines, %1, chain_seq, chain_sha256) "
@@ -234,7 +168,6 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
                      "RETURNING id")
           .arg(archive::chainColumnList(archive::downloadChainColumns())));
   const QString replies = replyText(d.replyLines);
-  const QByteArray replyBytes = replies.toLatin1();
   const QVariant noTime = nullNumber();
   // In the order of downloadChainColumns().
   const QVariantList chained{
@@ -248,13 +181,12 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
       static_cast<qint64>(d.startTime),
       d.valuesHeld,
       static_cast<qint64>(d.expectedRecords),
-      d.complete ? 1 : 0,
+      static_cast<int>(d.state),
       static_cast<qint64>(distinct.size()),
       distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),
       distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.back().time)),
-      text(sha256Hex(
-          std::string_view(replyBytes.data(), static_cast<std::size_t>(replyBytes.size())))),
-      text(recordsHash(distinct)),
+      text(archive::replyHash(replies)),
+      text(distinctHash),
       text(d.sourceFile),
       text(d.sourceSha256),
       origin.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(origin))};
@@ -270,22 +202,9 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   const qint64 download = q.value(0).toLongLong();
   q.finish();
 
-  std::vector<QVariantList> freshKeys;
-  freshKeys.reserve(plan.fresh.size());
-  for (const KeptRecord& r : plan.fresh)
-    freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why =
-          archive::insertRows(db, dialect_, QStringLiteral("records"),
-                              QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
-      !why.empty()) {
-    return abandonWith(std::move(why));
-  }
-  std::vector<QVariantList> conflictKeys;
-  for (const KeptRecord& r : plan.conflicts)
-    conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why =
-          archive::insertRows(db, dialect_, QStringLiteral("conflicts"),
-                              QStringLiteral("logger, t, download"), conflictKeys, plan.conflicts);
+  const archive::LoggerSession session{d.startTime, d.interval, d.expectedRecords};
+  Folded folded;
+  if (std::string why = foldRecords(q, logger, download, sessions, session, incoming, folded);
       !why.empty()) {
     return abandonWith(std::move(why));
   }
@@ -303,11 +222,11 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
       "gap_count = gap_count + ?, chain_length = ?, chain_sha256 = ? WHERE id = ?"));
   q.addBindValue(text(d.modelCode));  // an imported file names no model code
   q.addBindValue(text(d.modelCode));
-  q.addBindValue(static_cast<qint64>(plan.fresh.size()));
+  q.addBindValue(static_cast<qint64>(folded.fresh));
   q.addBindValue(firstTime ? QVariant(*firstTime) : noTime);
   q.addBindValue(lastTime ? QVariant(*lastTime) : noTime);
-  q.addBindValue(static_cast<qint64>(plan.conflicts.size()));
-  q.addBindValue(static_cast<qint64>(gapChange));
+  q.addBindValue(static_cast<qint64>(folded.conflicts));
+  q.addBindValue(static_cast<qint64>(folded.gapChange));
   q.addBindValue(chainSeq);
   q.addBindValue(text(link));
   q.addBindValue(logger);
@@ -329,10 +248,80 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   }
   out.status = KeepOutcome::Status::Kept;
   out.downloadId = download;
+  out.fresh = folded.fresh;
+  out.same = folded.same;
+  out.conflicts = folded.conflicts;
+  return out;
+}
+
+std::string SqlArchive::foldRecords(QSqlQuery& q, qint64 logger, qint64 download,
+                                    std::span<const archive::LoggerSession> sessions,
+                                    const archive::LoggerSession& session,
+                                    std::span<const KeptRecord> incoming, Folded& out) {
+  std::vector<std::uint32_t> times;
+  times.reserve(incoming.size());
+  for (const KeptRecord& r : incoming)
+    times.push_back(r.time);
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+
+  // The gaps can change only near the records and the times the session now expects: the
+  // history is read there too.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> span =
+      archive::gapWindow({sessions, session, times});
+  if (!times.empty()) {
+    span =
+        span ? std::pair{std::min(span->first, times.front()), std::max(span->second, times.back())}
+             : std::pair{times.front(), times.back()};
+  }
+  std::vector<KeptRecord> history;
+  std::vector<std::uint32_t> historyTimes;
+  if (span) {
+    q.prepare(QStringLiteral(
+                  "SELECT t, %1 FROM records WHERE logger = ? AND t >= ? AND t <= ? ORDER BY t")
+                  .arg(kValueNames));
+    q.addBindValue(logger);
+    q.addBindValue(static_cast<qint64>(span->first));
+    q.addBindValue(static_cast<qint64>(span->second));
+    if (!q.exec()) return whyNot(q);
+    while (q.next()) {
+      history.push_back({static_cast<std::uint32_t>(q.value(0).toLongLong()), valuesAt(q, 1)});
+      historyTimes.push_back(history.back().time);
+    }
+    q.finish();
+  }
+  const archive::MergePlan plan = archive::planMerge(history, incoming);
+  std::vector<std::uint32_t> freshTimes;
+  freshTimes.reserve(plan.fresh.size());
+  for (const KeptRecord& r : plan.fresh)
+    freshTimes.push_back(r.time);
+  std::sort(freshTimes.begin(), freshTimes.end());
+  out.gapChange = archive::gapRunChange({sessions, session, freshTimes}, historyTimes);
+
+  QSqlDatabase db = database();
+  std::vector<QVariantList> freshKeys;
+  freshKeys.reserve(plan.fresh.size());
+  for (const KeptRecord& r : plan.fresh)
+    freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
+  if (std::string why =
+          archive::insertRows(db, dialect_, QStringLiteral("records"),
+                              QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
+      !why.empty()) {
+    return why;
+  }
+  std::vector<QVariantList> conflictKeys;
+  for (const KeptRecord& r : plan.conflicts)
+    conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
+  if (std::string why =
+          archive::insertRows(db, dialect_, QStringLiteral("conflicts"),
+                              QStringLiteral("logger, t, download"), conflictKeys, plan.conflicts);
+      !why.empty()) {
+    return why;
+  }
   out.fresh = plan.fresh.size();
   out.same = plan.same;
   out.conflicts = plan.conflicts.size();
-  return out;
+  return {};
 }
 
 std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, const QString& id) {
@@ -345,6 +334,12 @@ std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, co
                 "(SELECT unit FROM downloads d WHERE d.logger = loggers.id ORDER BY d.id DESC "
                 "LIMIT 1), "
                 "(SELECT sample_interval FROM downloads d WHERE d.logger = loggers.id ORDER BY "
+                "d.id DESC LIMIT 1), "
+                "(SELECT complete FROM downloads d WHERE d.logger = loggers.id ORDER BY "
+                "d.id DESC LIMIT 1), "
+                "(SELECT record_count FROM downloads d WHERE d.logger = loggers.id ORDER BY "
+                "d.id DESC LIMIT 1), "
+                "(SELECT expected_records FROM downloads d WHERE d.logger = loggers.id ORDER BY "
                 "d.id DESC LIMIT 1) "
                 "FROM loggers %1 ORDER BY identifier, catalogue_index, id")
                 .arg(condition));
@@ -369,6 +364,9 @@ std::vector<LoggerSummary> SqlArchive::loggersWhere(const QString& condition, co
     const QString unit = q.value(10).toString();
     if (!unit.isEmpty()) s.unit = unit.at(0).toLatin1();
     s.interval = q.value(11).toInt();
+    if (!q.value(12).isNull()) s.lastState = downloadStateOf(q.value(12).toLongLong());
+    s.lastRecords = q.value(13).toLongLong();
+    s.lastExpected = q.value(14).toLongLong();
     out.push_back(std::move(s));
   }
   return out;
@@ -471,7 +469,8 @@ std::vector<std::string> SqlArchive::verify() {
   if (!downloads.exec(QStringLiteral(
           "SELECT d.id, d.logger, l.identifier, d.sample_interval, d.record_count, d.first_time, "
           "d.last_time, d.reply_lines, d.reply_sha256, d.records_sha256 FROM downloads d "
-          "JOIN loggers l ON l.id = d.logger ORDER BY d.id"))) {
+          "JOIN loggers l ON l.id = d.logger "
+          "WHERE d.complete <> -1 OR d.chain_seq IS NOT NULL ORDER BY d.id"))) {
     fail(downloads);
     return findings;
   }
@@ -486,46 +485,17 @@ std::vector<std::string> SqlArchive::verify() {
                              downloads.value(2).toString().toStdString() + "\"";
     const qint64 interval = downloads.value(3).toLongLong();
     const qint64 count = downloads.value(4).toLongLong();
-    const QByteArray replies = downloads.value(7).toString().toLatin1();
-    if (sha256Hex(std::string_view(replies.data(), static_cast<std::size_t>(replies.size()))) !=
+    if (archive::replyHash(downloads.value(7).toString()) !=
         downloads.value(8).toString().toStdString()) {
       findings.push_back(name + ": the reply lines differ from those received");
     }
-    // Its records as the tables hold them now: its own where it brought them, the
-    // values it conflicted with, and the history's where it agreed.
+    // Its records as the tables hold them now.
     std::vector<KeptRecord> rebuilt;
-    if (count > 0) {
-      const qint64 first = downloads.value(5).toLongLong();
-      own.prepare(
-          QStringLiteral("SELECT t, %1 FROM conflicts WHERE download = ?").arg(kValueNames));
-      own.addBindValue(id);
-      if (!own.exec()) {
-        fail(own);
-        return findings;
-      }
-      std::unordered_map<qint64, std::array<KeptValue, 3>> conflicting;
-      while (own.next())
-        conflicting.emplace(own.value(0).toLongLong(), valuesAt(own, 1));
-      kept.prepare(QStringLiteral("SELECT t, download, %1 FROM records WHERE logger = ? AND "
-                                  "t >= ? AND t <= ? ORDER BY t")
-                       .arg(kValueNames));
-      kept.addBindValue(logger);
-      kept.addBindValue(first);
-      kept.addBindValue(downloads.value(6).toLongLong());
-      if (!kept.exec()) {
-        fail(kept);
-        return findings;
-      }
-      while (kept.next()) {
-        const qint64 t = kept.value(0).toLongLong();
-        if (interval > 0 && (t - first) % interval != 0) continue;
-        KeptRecord r{static_cast<std::uint32_t>(t), valuesAt(kept, 2)};
-        const auto conflict = conflicting.find(t);
-        if (kept.value(1).toLongLong() != id && conflict != conflicting.end()) {
-          r.values = conflict->second;
-        }
-        rebuilt.push_back(r);
-      }
+    if (count > 0 &&
+        !archive::rebuildRecords(own, kept, id, logger, interval, downloads.value(5).toLongLong(),
+                                 downloads.value(6).toLongLong(), rebuilt)) {
+      fail(own.lastError().isValid() ? own : kept);
+      return findings;
     }
     if (static_cast<qint64>(rebuilt.size()) != count) {
       findings.push_back(name + ": " + std::to_string(count) + " records were kept, " +

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/base/Archive.h"
@@ -25,6 +26,12 @@ class SqlArchive final : public Archive {
 
   std::string location() const override { return location_; }
   KeepOutcome keep(const DownloadToKeep& download) override;
+  // A download kept while it runs (SqlRunning.cpp).
+  std::int64_t beginKeeping(const DownloadToKeep& head, std::string& why) override;
+  bool keepArrived(std::int64_t download, const std::vector<datafile::DataFileRecord>& records,
+                   const std::vector<std::string>& replyLines, std::string& why) override;
+  KeepOutcome endKeeping(std::int64_t download, const DownloadToKeep& whole) override;
+  std::vector<InterruptedDownload> closeInterrupted() override;
   std::vector<LoggerSummary> loggers() override;
   std::optional<LoggerSummary> findLogger(const std::string& id) override;
   std::vector<archive::KeptRecord> records(std::int64_t logger, std::uint32_t from,
@@ -44,6 +51,21 @@ class SqlArchive final : public Archive {
   KeepOutcome keepOnce(const DownloadToKeep& download, const std::string& origin,
                        const std::string& waitingPayload);
 
+  // beginKeeping() for a download given the key `origin` where it was first kept.
+  std::int64_t beginKeepingAs(const DownloadToKeep& head, const std::string& origin,
+                              std::string& why);
+
+  // endKeeping() that also notes the download, in the same transaction, as waiting for
+  // the site archive under the key it was begun with (an empty payload: not waiting).
+  KeepOutcome endKeepingWaiting(std::int64_t download, DownloadState state,
+                                const std::string& waitingPayload);
+
+  // A kept download read back from the tables as it was handed over: its description,
+  // reply lines and records. Empty, with lastError(), when it cannot be read.
+  std::optional<DownloadToKeep> keptDownload(std::int64_t download);
+  // The download kept here waits for the site archive under the key it was begun with.
+  bool noteWaiting(std::int64_t download, const std::string& payload);
+
   // Downloads kept here that wait for the site archive, oldest first (SqlWaiting.cpp).
   struct Waiting {
     std::string origin;
@@ -62,6 +84,23 @@ class SqlArchive final : public Archive {
   QSqlDatabase database() const;
   bool fail(const QSqlQuery& query);
   std::vector<LoggerSummary> loggersWhere(const QString& condition, const QString& id);
+  // What folding records into a history did.
+  struct Folded {
+    std::size_t fresh = 0;
+    std::size_t same = 0;
+    std::size_t conflicts = 0;
+    std::int64_t gapChange = 0;
+  };
+  // Folds `incoming` (records of `download`, in their own order) into the history of
+  // `logger`, whose sessions before it are `sessions` and `session` its own: the fresh
+  // records and the conflicts are inserted. "" or why not.
+  std::string foldRecords(QSqlQuery& q, qint64 logger, qint64 download,
+                          std::span<const archive::LoggerSession> sessions,
+                          const archive::LoggerSession& session,
+                          std::span<const archive::KeptRecord> incoming, Folded& out);
+  // Ends the running download `download` with `state` inside the caller's transaction:
+  // its counts and hashes from what the tables hold, and its link in the chain.
+  std::string settleRunning(QSqlQuery& q, qint64 download, DownloadState state);
   // Adds what each logger's chain shows changed or missing (SqlChainCheck.cpp); false,
   // with lastError(), when it could not be read.
   bool verifyChains(std::vector<std::string>& findings);

@@ -103,8 +103,12 @@ bool SqlArchive::verifyChains(std::vector<std::string>& findings) {
   for (int table = 0; table < 2; ++table) {
     const std::span<const archive::ChainedColumn> columns =
         table == 0 ? archive::downloadChainColumns() : archive::auditChainColumns();
-    if (!q.exec(QStringLiteral("SELECT logger, id, chain_seq, chain_sha256, %1 FROM %2")
-                    .arg(archive::chainColumnList(columns), QLatin1String(tableName(table))))) {
+    // A download still being kept joins its chain when it ends.
+    const QString settled =
+        table == 0 ? QStringLiteral(" WHERE complete <> -1 OR chain_seq IS NOT NULL") : QString();
+    if (!q.exec(QStringLiteral("SELECT logger, id, chain_seq, chain_sha256, %1 FROM %2%3")
+                    .arg(archive::chainColumnList(columns), QLatin1String(tableName(table)),
+                         settled))) {
       return fail(q);
     }
     while (q.next()) {

@@ -43,7 +43,8 @@ std::string waitingPayload(const DownloadToKeep& d) {
       {QStringLiteral("start"), static_cast<qint64>(d.startTime)},
       {QStringLiteral("held"), d.valuesHeld},
       {QStringLiteral("expected"), static_cast<qint64>(d.expectedRecords)},
-      {QStringLiteral("complete"), d.complete},
+      {QStringLiteral("complete"), d.state == DownloadState::Complete},
+      {QStringLiteral("state"), static_cast<int>(d.state)},
       {QStringLiteral("replies"), lines},
       {QStringLiteral("records"), records},
       {QStringLiteral("file"), text(d.sourceFile)},
@@ -68,7 +69,12 @@ std::optional<DownloadToKeep> downloadOfPayload(const std::string& payload) {
   d.startTime = static_cast<std::uint32_t>(o.value(QStringLiteral("start")).toInteger());
   d.valuesHeld = o.value(QStringLiteral("held")).toInt();
   d.expectedRecords = o.value(QStringLiteral("expected")).toInteger();
-  d.complete = o.value(QStringLiteral("complete")).toBool(true);
+  // Written before the states were told apart: complete or not.
+  const bool complete = o.value(QStringLiteral("complete")).toBool(true);
+  d.state =
+      downloadStateOf(o.value(QStringLiteral("state"))
+                          .toInteger(complete ? static_cast<int>(DownloadState::Complete)
+                                              : static_cast<int>(DownloadState::NotComplete)));
   for (const QJsonValue& line : o.value(QStringLiteral("replies")).toArray())
     d.replyLines.push_back(textBytes(line));
   for (const QJsonValue& value : o.value(QStringLiteral("records")).toArray()) {

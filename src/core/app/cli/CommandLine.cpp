@@ -331,8 +331,10 @@ std::string helpText() {
       in .txt is saved as a data file (as the window saves it), .csv as a
       spreadsheet file. Without --out the name is made of the logger's identifier
       and the time: ID-YYYYMMDD-HHMMSS.txt in the current folder. Progress goes to
-      standard error, one summary line to standard output. Ctrl-C tells the logger
-      to stop; what arrived is saved only with --keep-partial.
+      standard error, one summary line to standard output. Ctrl-C, SIGTERM and
+      SIGHUP act as the Stop button: the logger is told to stop and what arrived
+      is kept in the archive as stopped; a file is written only with
+      --keep-partial.
   quilm info --port DEVICE [--baud N]
       Print the logger's identifier, model, firmware version, records stored,
       interval, unit, start time and setup lock as "key: value" lines.
@@ -346,7 +348,8 @@ std::string helpText() {
       8 unless --lenient is given.
   quilm archive list
       One line per logger in the archive: identifier, model, records, first and
-      last record time, downloads, conflicts.
+      last record time, downloads, conflicts, and how its latest download ended
+      (complete, stopped, cut, interrupted) with its records and those expected.
   quilm archive export LOGGER [--from T] [--to T] [--dialect comma|semicolon]
                  --out FILE
       Write the kept records of the logger with identifier LOGGER, in time order,
@@ -382,8 +385,7 @@ Exit codes:
   0    done
   2    bad arguments
   3    no logger answered
-  4    download incomplete: what arrived was saved all the same (also Ctrl-C
-       with --keep-partial)
+  4    download incomplete: what arrived was saved all the same
   5    the output file could not be written
   6    the port could not be opened
   7    the input file could not be read (archive import: at least one)
@@ -394,7 +396,12 @@ Exit codes:
   10   the archive cannot be opened or written (sync: downloads still wait)
   11   archive verify found a kept download or audit entry changed or missing
   12   archive export: the archive holds no logger of that identifier
-  130  interrupted by Ctrl-C, nothing saved
+  13   kept on this computer only: the site archive could not take the import or
+       download, which waits here to be sent
+  129  ended by SIGHUP: the download was stopped and what arrived kept in the
+       archive; the file is written only with --keep-partial
+  130  ended by Ctrl-C (SIGINT), as for 129
+  143  ended by SIGTERM, as for 129
 )";
 }
 

@@ -50,7 +50,8 @@ inline constexpr int kExitInputCut = 9;
 inline constexpr int kExitNoArchive = 10;     // the archive cannot be opened or written
 inline constexpr int kExitTampered = 11;      // verify: a kept download differs
 inline constexpr int kExitNoSuchLogger = 12;  // export: the archive holds no such logger
-inline constexpr int kExitInterrupted = 130;  // Ctrl-C, nothing saved
+inline constexpr int kExitKeptHere = 13;  // kept on this computer only: waits for the site archive
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT); SIGTERM gives 143
 
 enum class OutputKind { DataFile, Spreadsheet };
 

@@ -2,6 +2,8 @@
 // of the running download and what opening the archive found.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,8 +31,25 @@ struct ArchiveLink {
   std::function<int(App&)> keepSpooled;
   // Keeps the data file at the path given (a file dropped on the archive window).
   std::function<ImportOutcome(App&, const std::string&)> importFile;
-  // The last download ended kept in the archive.
+  // The last download ended kept in the archive, and how it ended.
   bool lastDownloadKept = false;
+  DownloadState lastState = DownloadState::Complete;
+  // It was kept on this computer only, waiting for the site archive.
+  bool lastKeptHereOnly = false;
+  // The running download as the archive keeps it while its records arrive: its number
+  // there (0: kept only at its end), the records of the recording handed over so far,
+  // ticks since the last batch, and why the last batch could not be kept ("" when it was).
+  std::int64_t running = 0;
+  std::size_t recordsKept = 0;
+  int ticksSinceBatch = 0;
+  std::string runningProblem;
+  // Downloads a program ended before they did, closed at this start; told once.
+  std::vector<InterruptedDownload> interrupted;
+  // The identifier being sent names a history of the logger's model in the archive that
+  // the user said is this logger's own ("" when none).
+  std::string sameLoggerAs;
+  // This download's stop is in the audit trail already.
+  bool stopNoted = false;
   // The command that changes the logger, sent and not yet answered (AuditTrail.h).
   std::optional<AuditEntry> auditPending;
 };

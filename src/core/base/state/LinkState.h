@@ -66,6 +66,8 @@ struct LinkState {
   // none yet): the pace that tells the time left.
   int downloadTicks = 0;
   int firstRecordTick = -1;
+  // The running download was asked to stop (the Stop button or a signal).
+  bool downloadStopped = false;
 };
 
 }  // namespace quilm

@@ -134,6 +134,20 @@ struct Texts {
   std::string wArchiveNotFollowed, wArchiveDropHint;
   // The message line after a download the archive kept (in place of the reminder to save).
   std::string wArchiveDownloadKept;
+  // A partial download: "<wDownloadStoppedAfter> <n> <wProgressOf> <m> <wPoints>;
+  // <wArchiveKeptPartial>" (cut and interrupted alike); a box at start for a download a
+  // program ended before it did (<wArchiveInterrupted>, then one line per download).
+  std::string wDownloadStoppedAfter, wDownloadCutAfter, wDownloadInterruptedAfter;
+  std::string wArchiveKeptPartial, wArchiveInterrupted;
+  // How a kept download ended, in the archive window's list.
+  std::string wStateComplete, wStateStopped, wStateCut, wStateInterrupted, wStateRunning;
+  std::string wStatePartial;
+  // An imported file's identifier that had to be cut: "<wArchiveIdCut> "<as written>"
+  // <wArchiveIdCutAs> "<kept>"."
+  std::string wArchiveIdCut, wArchiveIdCutAs;
+  // Before a new identifier is sent: one the logger cannot hold; one another history of
+  // the model has ("<wIdTaken> <id>\n<wIdSameLogger>").
+  std::string wIdCannotHold, wIdTaken, wIdSameLogger;
   // The audit table's words for a command sent and one the logger confirmed; the audit
   // export's file type and its result ("<n> <wArchiveAuditWritten> <path>").
   std::string wArchiveAuditSent, wArchiveAuditConfirmed, wArchiveAuditFile, wArchiveAuditWritten;

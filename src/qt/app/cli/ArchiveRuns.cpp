@@ -9,6 +9,7 @@
 #include "core/app/cli/CommandLine.h"
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/AuditText.h"
+#include "core/archive/KeepDownload.h"
 #include "core/base/App.h"
 #include "core/base/Archive.h"
 #include "core/files/DataFiles.h"
@@ -42,11 +43,14 @@ int list(Archive& archive) {
   }
   // Tab-separated, one logger a line, so that scripts can cut the columns.
   for (const LoggerSummary& l : loggers) {
-    std::printf("%s\t%s\t%lld records\t%s\t%s\t%lld downloads\t%lld conflicts\n",
-                l.id.empty() ? "-" : l.id.c_str(), l.modelCode.empty() ? "-" : l.modelCode.c_str(),
-                static_cast<long long>(l.records), timeOrDash(l.first).c_str(),
-                timeOrDash(l.last).c_str(), static_cast<long long>(l.downloads),
-                static_cast<long long>(l.conflicts));
+    std::printf(
+        "%s\t%s\t%lld records\t%s\t%s\t%lld downloads\t%lld conflicts\t"
+        "last download %s: %lld of %lld records\n",
+        l.id.empty() ? "-" : l.id.c_str(), l.modelCode.empty() ? "-" : l.modelCode.c_str(),
+        static_cast<long long>(l.records), timeOrDash(l.first).c_str(), timeOrDash(l.last).c_str(),
+        static_cast<long long>(l.downloads), static_cast<long long>(l.conflicts),
+        downloadStateName(l.lastState), static_cast<long long>(l.lastRecords),
+        static_cast<long long>(l.lastExpected));
   }
   return kExitDone;
 }
@@ -85,9 +89,14 @@ int exportLogger(const CommandLine& line, Archive& archive, App& app,
 
 int import(const CommandLine& line, Archive& archive, App& app) {
   int code = kExitDone;
+  bool keptHere = false;
   for (const std::string& file : line.files) {
     const ImportOutcome outcome = importDataFile(archive, file, app.local.dateOrder);
     const KeepOutcome& kept = outcome.kept;
+    if (!outcome.idAsWritten.empty()) {
+      say(file + ": the identifier \"" + outcome.idAsWritten +
+          "\" is longer than a logger's; it was kept as \"" + outcome.idKept + "\"");
+    }
     if (outcome.undated > 0) {
       say(file + ": " + std::to_string(outcome.undated) +
           " records have a date that does not read in the date order of local.ini; they are "
@@ -101,6 +110,7 @@ int import(const CommandLine& line, Archive& archive, App& app) {
           say(file + ": kept on this computer, " + std::to_string(kept.waitingForSite) +
               " downloads waiting for the site archive");
         }
+        keptHere = keptHere || !kept.siteProblem.empty();
         break;
       case KeepOutcome::Status::AlreadyKept:
         std::printf("%s: kept before, nothing changed\n", file.c_str());
@@ -113,7 +123,7 @@ int import(const CommandLine& line, Archive& archive, App& app) {
         break;
     }
   }
-  return code;
+  return code == kExitDone && keptHere ? kExitKeptHere : code;
 }
 
 int sync(Archive& archive) {
@@ -166,12 +176,30 @@ int runArchive(const CommandLine& line, App& app, spreadsheet::Dialect dialect) 
   }
   SiteStart site = startSiteArchive(app.paths, std::move(opening.archive));
   if (!site.problem.empty()) {
-    say(site.problem);
-    // Only an import can go on: its files are kept on this computer for the site archive.
-    if (line.archiveAction != ArchiveAction::Import || !site.archive) return kExitNoArchive;
+    // An import goes on (its files wait on this computer for the site archive), and the
+    // list and a span are answered from this computer's archive, as the windows do.
+    const bool answeredHere =
+        line.archiveAction == ArchiveAction::List || line.archiveAction == ArchiveAction::Export;
+    say(site.problem + (answeredHere ? "; answered from this computer's archive" : ""));
+    if (!site.archive || (line.archiveAction != ArchiveAction::Import && !answeredHere)) {
+      return kExitNoArchive;
+    }
   }
   if (!site.archive) return kExitNoArchive;
   Archive& archive = *site.archive;
+  // A damaged file set aside stays named until the user removes it.
+  if (line.archiveAction == ArchiveAction::List || line.archiveAction == ArchiveAction::Verify) {
+    for (const std::string& aside : setAsideArchives(app.paths.archiveFile())) {
+      say("a damaged archive file was set aside and is not read: " + aside +
+          " (remove it once it is no longer needed)");
+    }
+  }
+  // A download a program was keeping when it ended is closed before any question.
+  for (const InterruptedDownload& d : archive.closeInterrupted()) {
+    say((d.id.empty() ? std::string("-") : d.id) + ": " +
+        partialText(app, DownloadState::Interrupted, d.records, d.expected) + "; " +
+        orDefault(app.tx.wArchiveKeptPartial, "kept in the archive."));
+  }
   switch (line.archiveAction) {
     case ArchiveAction::List:
       return list(archive);

@@ -26,6 +26,7 @@
 #include "core/app/Startup.h"
 #include "core/app/cli/CommandLine.h"
 #include "core/app/ui/MemoryUi.h"
+#include "core/archive/KeepDownload.h"
 #include "core/base/App.h"
 #include "core/base/Archive.h"
 #include "core/base/Paths.h"
@@ -46,6 +47,7 @@
 #include "model/local/Ini.h"
 #include "qt/app/cli/ArchiveRuns.h"
 #include "qt/archive/ArchiveStartup.h"
+#include "qt/base/SignalStop.h"
 #include "qt/link/serial/QtSerial.h"
 
 namespace quilm::cli {
@@ -61,30 +63,17 @@ constexpr int kIdentifyWaitMs = 3000;
 constexpr int kStatusWaitMs = 5000;
 constexpr int kPlainProgressMs = 1000;
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int) {
-  interrupted = 1;
-}
-
-// Ctrl-C sets a flag the next tick sees; a second Ctrl-C ends the program at once.
+// SIGINT, SIGTERM and SIGHUP: the next tick sees them and acts as the Stop button; a
+// second one of the same kind ends the program at once.
 class InterruptCatcher {
  public:
-  InterruptCatcher() {
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, &previous_);
-  }
-  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
-  InterruptCatcher(const InterruptCatcher&) = delete;
-  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
-  static bool caught() { return interrupted != 0; }
+  InterruptCatcher() : stop_([](int) {}) {}
+  static bool caught() { return SignalStop::caught() != 0; }
+  // What the shell expects of a program a signal ended: 130 for Ctrl-C, 143 for SIGTERM.
+  static int exitStatus() { return SignalStop::exitStatus(SignalStop::caught()); }
 
  private:
-  struct sigaction previous_ {};
+  SignalStop stop_;
 };
 
 void say(const std::string& text) {
@@ -174,14 +163,14 @@ class Session {
     if (!runUntil([&] { return has(kFlagIdentified) || InterruptCatcher::caught(); },
                   kIdentifyWaitMs) ||
         InterruptCatcher::caught()) {
-      if (InterruptCatcher::caught()) return kExitInterrupted;
+      if (InterruptCatcher::caught()) return InterruptCatcher::exitStatus();
       say("no logger answered on " + line.port);
       return kExitNoLogger;
     }
     if (!runUntil([&] { return has(kFlagControlsSet) || InterruptCatcher::caught(); },
                   kStatusWaitMs) ||
         InterruptCatcher::caught()) {
-      if (InterruptCatcher::caught()) return kExitInterrupted;
+      if (InterruptCatcher::caught()) return InterruptCatcher::exitStatus();
       say("the logger on " + line.port + " gave its name but not its status");
       return kExitNoLogger;
     }
@@ -310,23 +299,27 @@ int runDownload(const CommandLine& line, Session& session) {
     say("the archive cannot be opened, the download goes to the spool folder: " +
         app.archive.openProblem);
   }
+  closeInterruptedDownloads(app);
+  for (const InterruptedDownload& d : app.archive.interrupted) {
+    say((d.id.empty() ? std::string("-") : d.id) + ": " +
+        partialText(app, DownloadState::Interrupted, d.records, d.expected) + "; " +
+        orDefault(app.tx.wArchiveKeptPartial, "kept in the archive."));
+  }
   if (app.archive.keepSpooled) app.archive.keepSpooled(app);
 
   cStartCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStart, Event::Commit});
   Progress progress;
   bool stopAsked = false;
-  session.runUntil(
-      [&] { return app.link.fDownloadNow == 0; }, 0,
-      [&] {
-        if (InterruptCatcher::caught() && !stopAsked) {
-          stopAsked = true;
-          // The Stop button: the logger is told to stop, records still under way are dropped.
-          cEndCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorStop, Event::Commit});
-          app.link.keyEnd = 1;
-          app.link.fEndCnt = kStopTicks;
-        }
-        progress.show(app.store.loggedLength, expectedRecords(app));
-      });
+  session.runUntil([&] { return app.link.fDownloadNow == 0; }, 0,
+                   [&] {
+                     if (InterruptCatcher::caught() && !stopAsked) {
+                       stopAsked = true;
+                       // The Stop button: the logger is told to stop, records still under way are
+                       // dropped.
+                       stopForSignal(app);
+                     }
+                     progress.show(app.store.loggedLength, expectedRecords(app));
+                   });
   // Let the stop requests go out while the logger may still be sending.
   if (stopAsked) {
     session.runUntil([&] { return app.link.keyEnd == 0 && app.link.sendCmdChar == 0; },
@@ -342,9 +335,15 @@ int runDownload(const CommandLine& line, Session& session) {
   }
 
   const bool complete = !stopAsked && got >= expected;
-  if (stopAsked && !line.keepPartial) {
-    say("interrupted: " + std::to_string(got) + " records arrived, nothing saved");
-    return kExitInterrupted;
+  if (stopAsked) {
+    // What was kept, said plainly: the archive holds it whether or not a file is written.
+    std::string kept = partialText(app, DownloadState::Stopped, got, expected) + "; ";
+    kept += app.archive.lastDownloadKept
+                ? orDefault(app.tx.wArchiveKeptPartial, "kept in the archive.")
+                : std::string("not kept in the archive.");
+    if (!line.keepPartial) kept += " No file written (--keep-partial writes one).";
+    say(kept);
+    if (!line.keepPartial) return InterruptCatcher::exitStatus();
   }
   const std::string out = line.out.empty() ? defaultOutName(app) : line.out;
   if (const int code = save(app, out, dialectOf(line), complete); code != kExitDone) return code;
@@ -360,7 +359,9 @@ int runDownload(const CommandLine& line, Session& session) {
   summary += complete ? ", saved to " : ", INCOMPLETE, saved to ";
   summary += out;
   std::printf("%s\n", summary.c_str());
-  return complete ? kExitDone : kExitIncomplete;
+  if (stopAsked) return InterruptCatcher::exitStatus();
+  if (!complete) return kExitIncomplete;
+  return app.archive.lastKeptHereOnly ? kExitKeptHere : kExitDone;
 }
 
 std::string intervalText(std::int32_t seconds) {

@@ -24,12 +24,12 @@ void buildArchiveWindow(WindowBuilder& b, QWidget* w) {
   root->setContentsMargins(10, 10, 10, 8);
   root->setSpacing(8);
 
-  constexpr int kColumns = 8;
+  constexpr int kColumns = 9;
   QTableView* loggers = b.table(Ctl::ArchiveLoggers, "Loggers in the archive", kColumns);
   Entry& table = b.entry(Ctl::ArchiveLoggers);
   const std::array<const char*, kColumns> captions{"Identifier",   "Model",       "Records",
                                                    "First record", "Last record", "Downloads",
-                                                   "Gaps",         "Conflicts"};
+                                                   "Gaps",         "Conflicts",   "Last download"};
   for (int k = 0; k < kColumns; ++k)
     table.model->setCaption(k, QString::fromUtf8(captions[static_cast<std::size_t>(k)]));
   root->addWidget(table.caption);
