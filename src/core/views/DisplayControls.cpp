@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
@@ -137,8 +138,14 @@ int sXLabelCallBack(App& app, const UiEvent& event) {
 
 int tTitle1CallBack(App& app, const UiEvent& event) {
   if (event.event != Event::LeftClick) return 0;
-  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return 0;
+  // A click on a heading is easily made by chance: it asks what it does, and says so when
+  // the records it takes off the chart are kept nowhere else.
+  if (app.store.loggedLength != 0) {
+    std::string question =
+        orDefault(app.tx.wClearChart, "Clear the chart and identify the logger again?");
+    if ((app.link.gFlag & kFlagUnsaved) != 0 && !app.archive.lastDownloadKept)
+      question += "\n" + app.tx.warn[3];
+    if (!app.ui.confirmPopup(app.tx.warn[9], question)) return 0;
   }
   app.link.gFlag &= kMaskNewRecording;
   SetLoggerDisable(app);
