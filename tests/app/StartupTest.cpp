@@ -155,8 +155,9 @@ TEST_F(Startup, StartValuesFollowThePreferences) {
     EXPECT_EQ(app.dev.eUnit, unit) << unitWord;
     EXPECT_EQ(app.lp.lpSampleRate, 2);
     EXPECT_EQ(app.lp.lpStartMode, 0);
-    EXPECT_EQ(app.lp.lpTmpHigh, (std::array<double, 3>{30.5, 30.5, 30.5}));
-    EXPECT_EQ(app.lp.lpTmpLow, (std::array<double, 3>{-5, -5, -5}));
+    // The preferences' limits are the temperatures'; humidity keeps a band of its own.
+    EXPECT_EQ(app.lp.lpTmpHigh, (std::array<double, 3>{30.5, 30.5, 70}));
+    EXPECT_EQ(app.lp.lpTmpLow, (std::array<double, 3>{-5, -5, 30}));
     EXPECT_EQ(app.dev.currDeviceId, 1);
     EXPECT_EQ(app.link.keyStart + app.link.keyEnd, 0);
     EXPECT_EQ(app.store.loggedLength, 0);

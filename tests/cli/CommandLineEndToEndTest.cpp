@@ -598,6 +598,28 @@ TEST_F(CommandLineEndToEnd, ConvertTellsOfRecordsItCouldNotDate) {
   }
 }
 
+// Dates that read day first and month first alike: the file's Date: line or its interval
+// decides; where neither does, nothing is written and the orders to choose from are named.
+TEST_F(CommandLineEndToEnd, ConvertNamesTheDateOrdersWhenTheFileDoesNotTell) {
+  const auto file = [&](const char* name, const char* saved) {
+    std::ofstream(dir_ / name) << "   #5\r\nDate: " << saved
+                               << "\r\nID= A\r\nSample_Rate= 01:00:00\r\nTotal_Records= 1\r\n"
+                                  "Unit: C\r\n    1  05-06-2024 23:00:00   20.0 \r\n";
+  };
+  file("told.txt", "14-12-2026");
+  file("untold.txt", "01-02-2026");
+  const Finished told = run({"convert", "told.txt", "--out", "told.csv"});
+  EXPECT_EQ(told.exitCode, cli::kExitDone) << told.err;
+  EXPECT_EQ(testing::readCsv(readAll(dir_ / "told.csv"), ',').rows.at(1).at(1),
+            "2024-06-05T23:00:00");
+  const Finished untold = run({"convert", "untold.txt", "--out", "untold.csv"});
+  EXPECT_EQ(untold.exitCode, cli::kExitRecordsDoubtful);
+  EXPECT_NE(untold.err.find("--date-order dmy (D-M-Y), --date-order mdy (M-D-Y)"),
+            std::string::npos)
+      << untold.err;
+  EXPECT_FALSE(fs::exists(dir_ / "untold.csv"));
+}
+
 // Commands that cannot succeed say so before they talk to the logger.
 TEST_F(CommandLineEndToEnd, ADownloadThatCouldNotBeSavedDoesNotStart) {
   startLogger(logger("KB05", 5));

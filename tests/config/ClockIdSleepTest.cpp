@@ -56,11 +56,13 @@ TEST_F(ClockIdSleep, ClockOkChecksTheTypedDateAndTime) {
     std::uint32_t counter;
   } const cases[] = {
       {0, "02-29-2024", "23:59:59", "", 762566399U},
-      {0, "02-30-2024", "08:00:00", "warn11/warn12", 0},
-      {1, "30-02-2024", "08:00:00", "warn11/warn12", 0},
+      // A date that does not read names the form it is expected in.
+      {0, "02-30-2024", "08:00:00", "warn11/warn12 Enter it as MM-DD-YYYY.", 0},
+      {1, "30-02-2024", "08:00:00", "warn11/warn12 Enter it as DD-MM-YYYY.", 0},
+      {2, "2024-02-30", "08:00:00", "warn11/warn12 Enter it as YYYY-MM-DD.", 0},
       {2, "2024-06-15", "12:30:00", "", 771769800U},
       {0, "06-15-2024", "12:60:00", "warn11/warn13", 0},
-      {0, "06-15-1999", "12:00:00", "warn11/warn12", 0},
+      {0, "06-15-1999", "12:00:00", "warn11/warn12 Enter it as MM-DD-YYYY.", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.date) + " " + c.time);

@@ -59,6 +59,26 @@ TEST_F(LoggerSetup, OpeningBuildsTheWindowForTheModel) {
   }
 }
 
+// The fields describe the logger on the port: its interval, a count of records that holds
+// what it has recorded, and limits that name the unit of the channel they belong to.
+TEST_F(LoggerSetup, FieldsStartFromWhatTheLoggerReported) {
+  app.tx.wDegree = {"°C", "°F"};
+  app.tx.wRhUnit = "%RH";
+  app.dev.eSampleRate = 3725;  // 1 h 2 min 5 s
+  app.dev.eLength = 3 * 2500;  // three values a record: 2500 records, held by 4000
+  open(13);
+  EXPECT_EQ(ui.number(Ctl::SetLoggerRateHour), 1.0);
+  EXPECT_EQ(ui.number(Ctl::SetLoggerRateMin), 2.0);
+  EXPECT_EQ(ui.number(Ctl::SetLoggerRateSec), 5.0);
+  EXPECT_EQ(ui.listIndex(Ctl::SetLoggerSamplePoints), 3);  // 16000 12000 8000 4000 …
+  EXPECT_EQ(ui.label(Ctl::SetLoggerHighAlarm), "High limit (°C)");
+  choose(Ctl::SetLoggerUnit, 'F');
+  EXPECT_EQ(ui.label(Ctl::SetLoggerLowAlarm), "Low limit (°F)");
+  choose(Ctl::SetLoggerAlarmChannel, 2);
+  EXPECT_EQ(ui.label(Ctl::SetLoggerHighAlarm), "High limit (%RH)");
+  EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 70.0);
+}
+
 TEST_F(LoggerSetup, ListsShowTheLanguageWords) {
   app.tx.wTemperature_KBX22 = "T1";
   app.tx.wTemperature2_KBX22 = "T2";
@@ -104,7 +124,8 @@ TEST_F(LoggerSetup, OkRefusesWhatTheLoggerCannotTake) {
       {"no interval", 0, 0, 0, 20, "", "", 30, 10, "warn11/warn18"},
       {"immediate start ignores the date", 0, 0, 1, 20, "", "", 30, 10, ""},
       {"dated start", 0, 1, 0, 0, "06-01-2024", "08:00:00", 30, 10, ""},
-      {"dated start, no such day", 0, 1, 0, 0, "02-30-2024", "08:00:00", 30, 10, "warn11/warn12"},
+      {"dated start, no such day", 0, 1, 0, 0, "02-30-2024", "08:00:00", 30, 10,
+       "warn11/warn12 Enter it as MM-DD-YYYY."},
       {"dated start, no such time", 0, 1, 0, 0, "06-01-2024", "24:00:00", 30, 10, "warn11/warn13"},
       {"interval checked before the date", 0, 0, 0, 0, "bad", "bad", 30, 10, "warn11/warn18"},
       {"equal limits", 0, 0, 1, 20, "", "", 20, 20, ""},
@@ -164,9 +185,9 @@ TEST_F(LoggerSetup, HumidityAlarmOfTheModelWhoseUnitPicksTheChannel) {
   open(4);
   limits(35.0, 5.0);
   choose(Ctl::SetLoggerUnit, 'f');
-  // The humidity limits are shown, still the defaults; the temperature's are kept.
-  EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 30.0);
-  EXPECT_EQ(ui.number(Ctl::SetLoggerLowAlarm), 10.0);
+  // The humidity limits are shown, still their own defaults; the temperature's are kept.
+  EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 70.0);
+  EXPECT_EQ(ui.number(Ctl::SetLoggerLowAlarm), 30.0);
   limits(90.0, 10.0);
   press(Ctl::SetLoggerOk);
   EXPECT_EQ(sendAll(), (Strings{"A 900 100\r", "S 1 f 20 5\r"}));
@@ -203,7 +224,7 @@ TEST_F(LoggerSetup, ChannelChangeKeepsEachChannelsLimits) {
   open(13);
   limits(25.0, 15.0);
   choose(Ctl::SetLoggerAlarmChannel, 2);
-  EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 30.0);
+  EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 70.0);
   limits(80.0, 20.0);
   choose(Ctl::SetLoggerAlarmChannel, 0);
   EXPECT_EQ(ui.number(Ctl::SetLoggerHighAlarm), 25.0);

@@ -260,17 +260,17 @@ TEST_F(RecordStoreTest, EndOfDownloadJudgesCompleteness) {
     updateAllPoint(app);
     EXPECT_EQ(app.store.loggedLength, c.records);  // kept either way
     // A stopped download says so and how many records came (no archive here: the reminder
-    // that they are not saved follows).
+    // that they are not saved follows). Complete or not, the records are in memory only:
+    // leaving them asks first.
     const std::string stopped = "Download stopped after " + std::to_string(c.records) + " of " +
                                 std::to_string(c.reported / std::max(1, LOGGER_DATANUM(c.index))) +
                                 " points; warn3";
+    EXPECT_EQ(app.link.gFlag, kFlagUnsaved);
     if (c.complete) {
-      EXPECT_EQ(app.link.gFlag, kFlagUnsaved);
       EXPECT_EQ(message(), c.keyEnd != 0 ? stopped : "msg3");
       EXPECT_TRUE(ui.popups().empty());
       EXPECT_GT(plotCount(), 0);
     } else {
-      EXPECT_EQ(app.link.gFlag, 0);
       EXPECT_EQ(message(), "warn8");
       EXPECT_EQ(messageColor(), kColorWarning);
       ASSERT_EQ(ui.popups().size(), 1U);
@@ -322,6 +322,7 @@ TEST_F(StartStopTest, StartOnAnEmptyStoreBeginsTheDownloadAtOnce) {
 TEST_F(StartStopTest, StartWithRecordsAsksFirst) {
   fill(10);
   ASSERT_GT(plotCount(), 0);
+  ASSERT_NE(ui.text(Ctl::MonitorCursor1), "");
   ui.answerConfirm(false);
   press(Ctl::MonitorStart);
   ASSERT_EQ(ui.popups().size(), 1U);
@@ -334,11 +335,46 @@ TEST_F(StartStopTest, StartWithRecordsAsksFirst) {
   EXPECT_EQ(app.link.fDownloadNow, 0);
   EXPECT_GT(plotCount(), 0);
 
+  EXPECT_NE(ui.text(Ctl::MonitorWindowStart), "");
+
   ui.answerConfirm(true);
   press(Ctl::MonitorStart);
   EXPECT_EQ(app.store.loggedLength, 0);
   EXPECT_EQ(app.link.keyStart, 1);
   EXPECT_EQ(plotCount(), 0);
+  // Nothing on the window names the records that are gone.
+  for (const Ctl shown :
+       {Ctl::MonitorWindowStart, Ctl::MonitorWindowEnd, Ctl::MonitorCursor1, Ctl::MonitorCursor2})
+    EXPECT_EQ(ui.text(shown), "") << ctlInfo(shown)->name;
+}
+
+// Records saved to a file, kept in the archive, or opened from either are not lost by a
+// new download: only records kept nowhere else are asked about.
+TEST_F(StartStopTest, StartAsksOnlyWhenTheRecordsAreKeptNowhereElse) {
+  struct Case {
+    const char* name;
+    bool unsaved;
+    bool keptInArchive;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"a download kept nowhere", true, false, true},
+      {"a download the archive kept", true, true, false},
+      {"saved, or opened from a file or the archive", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.clearPopups();
+    app.link.keyStart = 0;
+    fill(10);
+    app.link.gFlag = c.unsaved ? 0xFF : 0xFF & ~kFlagUnsaved;
+    app.archive.lastDownloadKept = c.keptInArchive;
+    if (c.asks) ui.answerConfirm(true);
+    press(Ctl::MonitorStart);
+    EXPECT_EQ(ui.popups().size(), c.asks ? 1U : 0U);
+    EXPECT_EQ(app.link.keyStart, 1);
+    EXPECT_EQ(app.store.loggedLength, 0);
+  }
 }
 
 TEST_F(StartStopTest, StartIsIgnoredWhileAStopIsPendingOrForOtherEvents) {

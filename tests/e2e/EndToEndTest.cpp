@@ -276,7 +276,8 @@ TEST_F(EndToEnd, LoggerFallingSilentMidDownloadIsReportedIncomplete) {
   EXPECT_EQ(messageAtEnd, app_->tx.warn[8]);
   ASSERT_EQ(popups_.size(), 1U);
   EXPECT_EQ(popups_[0], app_->tx.warn[11] + ": " + app_->tx.warn[8]);
-  EXPECT_FALSE(flags(kFlagUnsaved));
+  // The records that came are in memory only: leaving them asks first, as after a whole one.
+  EXPECT_TRUE(flags(kFlagUnsaved));
   for (int i = 0; i < kSent; ++i)
     ASSERT_EQ(recordDiffers(i), "");
 }

@@ -93,5 +93,70 @@ TEST(DataFileReader, DatesThatFitOnlyAnotherOrderAreReadInIt) {
   }
 }
 
+// Where several orders read every date, the file decides by its Date: line, then by its
+// records lying one interval apart; only then the preferred order, or the user is asked.
+TEST(DataFileReader, TheFileDecidesBetweenOrdersThatEachReadEveryDate) {
+  struct Case {
+    const char* what;
+    int preferred;
+    const char* saved;  // the Date: line's word
+    const char* rate;
+    std::vector<std::string> records;  // date and time
+    int readIn;
+    std::vector<int> toChooseFrom;
+  };
+  const std::vector<int> none;
+  const std::vector<int> dayOrMonth{kOrderDayMonthYear, kOrderMonthDayYear};
+  const Case cases[] = {
+      {"the saved date can only be day first",
+       kOrderYearMonthDay,
+       "14-12-2026",
+       "00:00:01",
+       {"05-06-2024 23:00:00", "06-06-2024 00:00:00"},
+       kOrderDayMonthYear,
+       none},
+      {"the saved date outweighs the preferred order",
+       kOrderMonthDayYear,
+       "14-12-2026",
+       "00:00:01",
+       {"05-06-2024 23:00:00", "06-06-2024 00:00:00"},
+       kOrderDayMonthYear,
+       none},
+      {"one hour apart only day first",
+       kOrderYearMonthDay,
+       "x",
+       "01:00:00",
+       {"05-06-2024 23:00:00", "06-06-2024 00:00:00"},
+       kOrderDayMonthYear,
+       none},
+      {"nothing tells: the preferred order",
+       kOrderMonthDayYear,
+       "x",
+       "01:00:00",
+       {"05-06-2024 23:00:00"},
+       kOrderMonthDayYear,
+       none},
+      {"nothing tells and the preferred order does not read",
+       kOrderYearMonthDay,
+       "01-02-2026",
+       "01:00:00",
+       {"05-06-2024 23:00:00"},
+       kOrderYearMonthDay,
+       dayOrMonth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = std::string("   #4\r\nDate: ") + c.saved +
+                        "\r\nID= KB-1\r\nSample_Rate= " + c.rate +
+                        "\r\nTotal_Records= 2\r\nUnit: C\r\n";
+    for (std::size_t i = 0; i < c.records.size(); ++i)
+      bytes += "    " + std::to_string(i + 1) + "  " + c.records[i] + "  1.0  2.0 \r\n";
+    const DataFileRead read = readDataFile(bytes, c.preferred, DataFileHeader{});
+    EXPECT_EQ(read.dateOrder, c.readIn);
+    EXPECT_EQ(read.ambiguousOrders, c.toChooseFrom);
+    EXPECT_EQ(read.undatedRecords, c.toChooseFrom.empty() ? 0U : c.records.size());
+  }
+}
+
 }  // namespace
 }  // namespace quilm::datafile

@@ -380,8 +380,14 @@ TEST_F(DataFiles, ReadsEveryLineEndAndSaysWhenAFileMayBeCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     write(path("f.txt"), c.text);
+    ui.clearPopups();
     open(path("f.txt"));
-    EXPECT_TRUE(boxes().empty());
+    // A file that may be cut says so in a box too, which the next message cannot hide.
+    const bool cut = c.message.find("May be cut.") != std::string::npos;
+    ASSERT_EQ(boxes().size(), cut ? 1U : 0U);
+    if (cut) {
+      EXPECT_EQ(boxes()[0].text, path("f.txt") + "\nMay be cut.");
+    }
     std::vector<double> values;
     for (const Row& row : rows())
       values.push_back(row.values[0]);
@@ -443,6 +449,36 @@ TEST_F(DataFiles, SavesWhereverTheUserMayAndAsksBeforeAProtectedFile) {
   EXPECT_EQ(slurp(path("no.txt")), "protected");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path("link.txt"))));
   EXPECT_FALSE(fs::exists(path(leftover)));
+}
+
+// A file whose dates read day first and month first alike, and which does not tell: the user
+// chooses, seeing its first record read each way; no choice, no dates invented, nothing read.
+TEST_F(DataFiles, DatesThatReadInTwoOrdersAreReadAsTheUserChooses) {
+  app.local.dateOrder = kOrderYearMonthDay;
+  write(path("both.txt"),
+        "   #5\nDate: x\nID= A\nSample_Rate= 00:01:00\nTotal_Records= 1\nUnit: C\n"
+        "    1  05-06-2024 12:00:00  20.0 \n");
+  someRecords(3);
+  struct Case {
+    int answer;  // -1: cancelled
+    int records;
+    const char* firstDay;
+  };
+  const Case cases[] = {{-1, 3, ""}, {0, 1, "2024-06-05"}, {1, 1, "2024-05-06"}};
+  for (const Case& c : cases) {
+    ui.clearPopups();
+    if (c.answer >= 0) ui.answerChoice(c.answer);
+    EXPECT_EQ(openDataFile(app, path("both.txt")), c.answer >= 0);
+    ASSERT_EQ(ui.popups().size(), 1U);
+    EXPECT_EQ(ui.popups()[0].kind, MemoryUi::Popup::Kind::Choice);
+    EXPECT_NE(ui.popups()[0].text.find("D-M-Y:  2024-06-05 12:00:00\nM-D-Y:  2024-05-06 12:00:00"),
+              std::string::npos)
+        << ui.popups()[0].text;
+    ASSERT_EQ(app.store.loggedLength, c.records);
+    if (c.answer >= 0) {
+      EXPECT_EQ(cRtc2Rtc(app.store.rtcPtr[0], kOrderYearMonthDay).date, c.firstDay);
+    }
+  }
 }
 
 TEST_F(DataFiles, OpeningOverUnsavedDataAsksFirst) {

@@ -80,6 +80,7 @@ TEST_F(Export, WritesTheDialectChosenInTheDialogInTheProgramsWords) {
   app.tx.wTemperature = "Lufttemperatur";
   app.tx.wHumidity = "Feuchte";
   app.tx.wDegree = {"°C", "°F"};
+  app.tx.wRhUnit = "%rF";  // the humidity unit as every German window spells it
   struct Case {
     int type;
     char separator;
@@ -99,7 +100,7 @@ TEST_F(Export, WritesTheDialectChosenInTheDialogInTheProgramsWords) {
     EXPECT_TRUE(table.hadByteOrderMark);
     ASSERT_EQ(table.rows.size(), 4U);
     EXPECT_EQ(table.rows[0], (std::vector<std::string>{
-                                 "Nr.", "Datum und Uhrzeit", "Lufttemperatur (°C)", "Feuchte (%RH)",
+                                 "Nr.", "Datum und Uhrzeit", "Lufttemperatur (°C)", "Feuchte (%rF)",
                                  "Lufttemperatur (Fehler)", "Feuchte (Fehler)"}));
     EXPECT_EQ(table.rows[1][1], "2024-06-15T12:30:00");
     EXPECT_EQ(table.rows[2],
@@ -107,6 +108,22 @@ TEST_F(Export, WritesTheDialectChosenInTheDialogInTheProgramsWords) {
     EXPECT_EQ(table.rows[3][1], "2024-06-15T12:32:00");
     EXPECT_EQ(message(), "Spreadsheet file written: " + path.string());
   }
+}
+
+// The dialog proposes the identifier and the first record's date, in the preferences' save
+// folder at first and then in the folder the last export went to.
+TEST_F(Export, StartsInTheFolderLastUsedAndProposesAName) {
+  download();
+  app.local.savePath = dir_.string();
+  const fs::path other = dir_ / "exports";
+  fs::create_directories(other);
+  ui.answerFile((other / "first.csv").string());
+  click();
+  ui.answerFile(std::nullopt);
+  click();
+  ASSERT_EQ(ui.popups().size(), 2U);
+  EXPECT_EQ(ui.popups()[0].text, (dir_ / "K1_2024-06-15.csv").string());
+  EXPECT_EQ(ui.popups()[1].text, (other / "K1_2024-06-15.csv").string());
 }
 
 TEST_F(Export, FahrenheitAndTwoTemperatureModelsNameTheirColumns) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,24 @@ TEST_F(Group, ReadOutsFollowTheCursorAndShowDashesPastASlotsEnd) {
   EXPECT_EQ(ui.text(Ctl::GroupReadoutB), kGroupPastEnd);
 }
 
+// The cursor starts a quarter of the way into the first records, not on the axis; later
+// files leave it where the user put it, and an emptied chart places it again.
+TEST_F(Group, TheCursorStartsInsideTheFirstRecords) {
+  setWindow(0, 1000);
+  load(0, file("long.txt", kOneTemp, 300));
+  EXPECT_EQ(ui.cursorX(Ctl::GroupChart, 1), 74.0);
+  EXPECT_EQ(ui.text(Ctl::GroupReadoutA), "A:" + when(74) + " 27.4C ");
+  cursorAt(10.0);
+  load(1, file("rh.txt", kTempRh, 100));
+  EXPECT_EQ(ui.cursorX(Ctl::GroupChart, 1), 10.0);
+  ui.answerMenu(0);
+  ui.fire(Ctl::GroupFileA, Event::RightClick, 100, 200);
+  ui.answerMenu(0);
+  ui.fire(Ctl::GroupFileB, Event::RightClick, 100, 200);
+  load(0, file("short.txt", kOneTemp, 9));
+  EXPECT_EQ(ui.cursorX(Ctl::GroupChart, 1), 2.0);
+}
+
 TEST_F(Group, ASlotIsClearedForEachFileAndCanBeEmptied) {
   load(0, file("long.txt", kAllThree, 300));
   load(0, file("short.txt", kOneTemp, 10));
@@ -458,14 +477,19 @@ TEST_F(Group, AlignedByTimeEachRecordStandsAtItsClockTime) {
         EXPECT_EQ(p.kind, c.byTime ? MemoryUi::Plot::Kind::XY : MemoryUi::Plot::Kind::Y);
       }
     }
-    // The x axis counts records, or shows the clock from the window's first step.
+    // The x axis counts records, or shows the clock on round times, each where it lies.
     EXPECT_EQ(chart.xShowsLabels, c.byTime);
     EXPECT_EQ(chart.bottom.name, c.byTime ? "Clock" : "Record");
     if (c.byTime) {
       ASSERT_FALSE(chart.xLabels.empty());
-      EXPECT_EQ(chart.xLabels.front().first, 0.0);
-      const DateTimeText first = cRtc2Rtc(kStart + static_cast<std::uint32_t>(c.offset) * 60, 0);
-      EXPECT_EQ(chart.xLabels.front().second, first.date + "\n" + first.time);
+      std::set<std::string> seen;
+      for (const auto& [x, label] : chart.xLabels) {
+        const double moment = kStart + (c.offset + x) * 60.0;  // one step a minute
+        EXPECT_EQ(std::fmod(moment, 60.0), 0.0) << label;
+        const DateTimeText at = cRtc2Rtc(static_cast<std::uint32_t>(moment), 0);
+        EXPECT_NE(label.find(at.time.substr(0, 5)), std::string::npos) << label;
+        EXPECT_TRUE(seen.insert(label).second) << label << " repeats";
+      }
     } else {
       EXPECT_DOUBLE_EQ(chart.xOffset, c.offset + 1.0);
     }

@@ -64,9 +64,12 @@ expect_line "local.ini: $prefix/share/quilm/local.ini"
 expect_line "help: $prefix/share/quilm/help/quilm-help.html"
 expect_line "settings: $home/.config/Quilm"
 expect_line "archive: $home/.local/share/Quilm/archive.sqlite"
+# local.ini names no language: the desktop's locale chooses one of the shipped files.
 language=$(sed -n 's/^ *Language File *= *\([^ ]*\).*/\1/p' "$prefix/share/quilm/local.ini")
-[ -n "$language" ] && [ -f "$prefix/share/quilm/$language" ] ||
-  fail "the language file named in local.ini ($language) is not in the prefix"
+[ -z "$language" ] || fail "the shipped local.ini names a language ($language)"
+for language in lang/English.ini lang/Deutsch.ini; do
+  [ -f "$prefix/share/quilm/$language" ] || fail "$language is not in the prefix"
+done
 
 # --- a run against the simulated logger ---------------------------------------------------
 # Starts the simulator on link $1, then quilm with HOME $2 and further environment "$@";

@@ -52,6 +52,27 @@ TEST_F(Parser, IdentificationFieldsFollowTheTokenRules) {
   }
 }
 
+// The setup and calibration windows' last results speak of the logger that answered them.
+TEST_F(Parser, ResultLinesAreClearedWhenAnotherLoggerIdentifies) {
+  struct Case {
+    const char* line;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"i AB KB12", false},  // the same logger again, as before every download
+      {"i CD KB12", true},   // another identifier
+      {"i CD KB03", true},   // another model
+  };
+  parse("i AB KB12");
+  for (const Case& c : cases) {
+    for (const Ctl line : {Ctl::SetLoggerResult, Ctl::TempCaliResult, Ctl::RhCaliResult})
+      ui.setText(line, "The logger clock has been set.");
+    parse(c.line);
+    for (const Ctl line : {Ctl::SetLoggerResult, Ctl::TempCaliResult, Ctl::RhCaliResult})
+      EXPECT_EQ(ui.text(line).empty(), c.cleared) << c.line;
+  }
+}
+
 TEST_F(Parser, AnIdentificationWithoutModelNameStillIdentifies) {
   parse("i AB");
   EXPECT_TRUE(app.link.gFlag & kFlagIdentified);

@@ -631,14 +631,77 @@ INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,
                            return n.substr(0, n.find('.'));
                          });
 
-TEST_F(Local, ShippedPreferencesNameAnExistingLanguage) {
+TEST_F(Local, ShippedPreferencesReadWithoutComplaint) {
   installShipped();
   localInit(app);
   localized(app);
+  localMainWindow(app);
   EXPECT_TRUE(ui.popups().empty());
-  EXPECT_FALSE(app.local.languageName.empty());
-  EXPECT_TRUE(fs::is_regular_file((fs::path(dir) / app.local.languageName).string()));
+  EXPECT_TRUE(fs::is_regular_file(app.local.languagePath)) << app.local.languagePath;
   EXPECT_GT(app.local.defaultHigh, app.local.defaultLow);
+}
+
+// A local.ini that names no language file leaves the choice to the desktop's locale.
+TEST(DesktopLanguage, TheFirstLocaleVariableSetChoosesTheLanguageFile) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"", "", "de_DE.UTF-8", "lang/Deutsch.ini"},
+      {"", "", "de_AT", "lang/Deutsch.ini"},
+      {"", "", "en_US.UTF-8", "lang/English.ini"},
+      {"", "", "", "lang/English.ini"},
+      {"", "", "C", "lang/English.ini"},
+      {"", "en_GB.UTF-8", "de_DE.UTF-8", "lang/English.ini"},
+      {"de_CH.UTF-8", "en_GB.UTF-8", "en_US", "lang/Deutsch.ini"},
+      {"C.UTF-8", "", "de_DE", "lang/English.ini"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktopLanguageFile(c.lcAll, c.lcMessages, c.lang), c.file)
+        << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+  }
+}
+
+TEST_F(Local, ShippedPreferencesLeaveTheLanguageToTheDesktop) {
+  installShipped();
+  localInit(app);
+  localized(app);
+  EXPECT_EQ(app.local.languageName, "");
+  // A file that local.ini names still wins over the desktop's language.
+  IniDocument prefs;
+  ASSERT_TRUE(prefs.readFile(iniPath()));
+  prefs.putRaw("General", "Language File", "lang/English.ini");
+  ASSERT_TRUE(prefs.writeFile(iniPath()));
+  localized(app);
+  EXPECT_EQ(app.local.languageName, "lang/English.ini");
+}
+
+// Read-outs, statistics and table cells write numbers as the language does.
+TEST(Decimals, GermanWritesADecimalCommaAndLeavesDatesTimesAndWordsAlone) {
+  struct Case {
+    const char* locale;
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"de",
+       "#   12 T= 23.0\xC2\xB0"
+       "C  RH= 45.5%rF  2026-12-14 12:00:00",
+       "#   12 T= 23,0\xC2\xB0"
+       "C  RH= 45,5%rF  2026-12-14 12:00:00"},
+      {"de", "-0.25", "-0,25"},
+      {"de", "E01 v2.x .5 5. 1.2.3", "E01 v2.x .5 5. 1,2,3"},
+      {"en", "23.0 -0.25", "23.0 -0.25"},
+      {"", "23.0", "23.0"},
+  };
+  for (const Case& c : cases) {
+    Texts tx;
+    tx.wLocale = c.locale;
+    EXPECT_EQ(localizedDecimals(tx, c.text), c.shown) << c.locale << " " << c.text;
+  }
 }
 
 TEST_F(Local, SwitchingToGermanChangesTheWords) {

@@ -52,14 +52,15 @@ TEST_F(ChartTest, ThreeChannelsAreDrawnWithTheirNamesColoursAndAxes) {
   EXPECT_TRUE(plots(Kind::Point).empty());
   EXPECT_DOUBLE_EQ(chart().xOffset, 1.0);  // x = 0 is record number 1
 
-  // Time labels at records 1, 11, ..., 91 and 100.
-  ASSERT_EQ(chart().xLabels.size(), 11U);
-  for (int k = 0; k < 10; ++k) {
-    EXPECT_DOUBLE_EQ(chart().xLabels[k].first, 10.0 * k);
-    EXPECT_EQ(chart().xLabels[k].second, timeOf(10 * k));
+  // Records a minute apart from 20:26:40 to 22:05:40: a time label every ten minutes from
+  // 20:30, each where its moment falls between two records.
+  ASSERT_EQ(timeOf(0), "20:26:40");
+  ASSERT_EQ(chart().xLabels.size(), 10U);
+  for (std::size_t k = 0; k < 10; ++k) {
+    EXPECT_DOUBLE_EQ(chart().xLabels[k].first, (200.0 + 600.0 * k) / 60.0);
   }
-  EXPECT_DOUBLE_EQ(chart().xLabels[10].first, 99.0);
-  EXPECT_EQ(chart().xLabels[10].second, timeOf(99));
+  EXPECT_EQ(chart().xLabels[0].second, "20:30");
+  EXPECT_EQ(chart().xLabels[9].second, "22:00");
 }
 
 TEST_F(ChartTest, InvalidRecordsAreMarkedAndDrawnAtTheNearestEarlierValue) {
@@ -133,12 +134,11 @@ TEST_F(ChartTest, AWindowPartlyPastTheEndShowsTheRecordsThatExist) {
   updateTemperatureChart(app);
   ASSERT_EQ(plots(Kind::Y).size(), 1U);
   EXPECT_EQ(plots(Kind::Y)[0].y.size(), 5U);
-  // Step 0: ten labels on record 1 and one on record 5.
-  ASSERT_EQ(chart().xLabels.size(), 11U);
-  for (int k = 0; k < 10; ++k)
-    EXPECT_DOUBLE_EQ(chart().xLabels[k].first, 0.0);
-  EXPECT_DOUBLE_EQ(chart().xLabels[10].first, 4.0);
-  EXPECT_EQ(chart().xLabels[10].second, timeOf(4));
+  // Four minutes of records: a label every half minute, none repeated.
+  ASSERT_EQ(chart().xLabels.size(), 8U);
+  EXPECT_DOUBLE_EQ(chart().xLabels[0].first, 20.0 / 60.0);
+  EXPECT_EQ(chart().xLabels[0].second, "20:27:00");
+  EXPECT_EQ(chart().xLabels[7].second, "20:30:30");
   EXPECT_EQ(ui.text(Ctl::MonitorWindowStart), "[" + when(0));
   EXPECT_EQ(ui.text(Ctl::MonitorWindowEnd), when(4) + "]");
 }
@@ -381,7 +381,7 @@ TEST_F(ChartTest, ClearingRemovesPlotsButKeepsLabelsAndReadouts) {
   const std::string readout = ui.text(Ctl::MonitorCursor1);
   ClearTemperatureChart(app);
   EXPECT_TRUE(chart().plots.empty());
-  EXPECT_EQ(chart().xLabels.size(), 11U);
+  EXPECT_FALSE(chart().xLabels.empty());
   EXPECT_EQ(ui.text(Ctl::MonitorCursor1), readout);
   EXPECT_FALSE(readout.empty());
 }

@@ -198,6 +198,7 @@ TEST_F(DisplayControlsTest, TitleClickOnAnEmptyStoreResetsAtOnce) {
 }
 
 TEST_F(DisplayControlsTest, TitleClickWithRecordsAsksFirst) {
+  app.tx.wClearChart = "Clear the chart?";
   loadRamp(1, 20);
   setWindow(0, 100);
   updateTemperatureChart(app);
@@ -212,7 +213,7 @@ TEST_F(DisplayControlsTest, TitleClickWithRecordsAsksFirst) {
   tTitle1CallBack(app, on(Ctl::MonitorChartTitle, Event::LeftClick));
   ASSERT_EQ(ui.popups().size(), 1U);
   EXPECT_EQ(ui.popups()[0].title, "warn9");
-  EXPECT_EQ(ui.popups()[0].text, "warn10");
+  EXPECT_EQ(ui.popups()[0].text, "Clear the chart?\nwarn3") << "in its own words, and what is lost";
   EXPECT_EQ(app.store.loggedLength, 20);
   EXPECT_EQ(app.link.gFlag, 0xFF);
   EXPECT_EQ(ui.text(Ctl::MonitorId), "ID=ABC");
@@ -226,6 +227,20 @@ TEST_F(DisplayControlsTest, TitleClickWithRecordsAsksFirst) {
   EXPECT_TRUE(chart().plots.empty());
   EXPECT_DOUBLE_EQ(app.store.vTemPtr[19], 21.9);  // values stay; only the count goes
   EXPECT_EQ(ui.text(Ctl::MonitorCursor1), readout);
+}
+
+TEST_F(DisplayControlsTest, TitleClickOverRecordsKeptElsewhereSaysNothingIsLost) {
+  loadRamp(1, 20);
+  // Saved to a file; or not saved, but kept in the archive.
+  for (const bool kept : {false, true}) {
+    ui.clearPopups();
+    app.link.gFlag = kept ? 0xFF : 0x00;
+    app.archive.lastDownloadKept = kept;
+    ui.answerConfirm(false);
+    tTitle1CallBack(app, on(Ctl::MonitorChartTitle, Event::LeftClick));
+    ASSERT_EQ(ui.popups().size(), 1U);
+    EXPECT_EQ(ui.popups()[0].text.find("warn3"), std::string::npos) << kept;
+  }
 }
 
 }  // namespace

@@ -345,12 +345,14 @@ TEST_F(TableTest, ControlsAndCountersAlwaysDescribeTheMarksShown) {
   EXPECT_FALSE(colored(0, 5));
   EXPECT_TRUE(colored(1, 5));
 
-  // A recording without humidity: the rule moves to the first channel there is.
+  // A recording without humidity: the humidity limits mark no temperature; the controls
+  // show the first channel with the default limits, and nothing is marked until Go.
   load(kOneTemp, {{55.00001, 0, 0}, {20.0, 0, 0}});
   tableRecordsChanged(app);
   EXPECT_EQ(ui.listValue(Ctl::TableChannel), 0);
-  EXPECT_EQ(usage(), "1");
-  EXPECT_TRUE(colored(0, 3));
+  EXPECT_EQ(ui.number(Ctl::TableHigh), app.local.defaultHigh);
+  EXPECT_EQ(usage(), "0");
+  EXPECT_FALSE(colored(0, 3));
   EXPECT_FALSE(colored(1, 3));
 }
 

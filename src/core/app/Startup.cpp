@@ -130,8 +130,7 @@ void lpInit(App& app) {
   lp.lpSampleRate = 2;
   lp.lpUnit = app.local.defaultUnit == 1 ? 'F' : 'C';
   app.dev.eUnit = lp.lpUnit;
-  lp.lpTmpHigh.fill(app.local.defaultHigh);
-  lp.lpTmpLow.fill(app.local.defaultLow);
+  defaultAlarmLimits(app);
   app.dev.currDeviceId = 1;
   app.link.keyEnd = 0;
   app.link.keyStart = 0;

@@ -232,6 +232,10 @@ class Ui {
   // Unsaved data is about to go: Save, Discard or Cancel, the buttons in the words of the
   // run-time's language (RuntimeWords). Closing the box is Cancel.
   virtual SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) = 0;
+  // A question answered by one of `choices`, each a button, or by Cancel (the run-time's
+  // word): the index of the choice taken, or -1 for Cancel or a closed box.
+  virtual int choicePopup(std::string_view title, std::string_view text,
+                          std::span<const std::string> choices) = 0;
   virtual std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                                  int maxLength) = 0;
   // A file dialog starting in `directory`, for data files (*.txt). `save`: the path may

@@ -114,7 +114,7 @@ int cOkClockCallBack(App& app, const UiEvent& event) {
   const int warning =
       dateTimeWarning(rtc2CRtc(lp.lpRDate, lp.lpRTime, app.local.dateOrder, counter));
   if (warning != 0) {
-    app.ui.messagePopup(app.tx.warn[11], app.tx.warn[static_cast<std::size_t>(warning)]);
+    app.ui.messagePopup(app.tx.warn[11], dateTimeWarningText(app, warning));
     return 0;
   }
   lp.rtcValue = counter;

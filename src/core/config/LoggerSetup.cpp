@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "core/base/App.h"
 #include "core/base/Ui.h"
@@ -68,10 +70,57 @@ std::size_t shownChannel(const App& app) {
   return static_cast<std::size_t>(std::clamp(app.lp.currAlarmChannel, kChannelTemp, kChannelRh));
 }
 
+char selectedUnit(const App& app) {
+  if (app.ui.listIndex(Ctl::SetLoggerUnit) < 0) return app.lp.lpUnit;
+  return static_cast<char>(app.ui.listValue(Ctl::SetLoggerUnit));
+}
+
+// The unit of the limits shown: the humidity's, or the temperature unit chosen.
+std::string limitUnit(const App& app) {
+  if (shownChannel(app) == static_cast<std::size_t>(kChannelRh))
+    return orDefault(app.tx.wRhUnit, "%RH");
+  const char unit = selectedUnit(app);
+  return app.tx.wDegree[unit == 'F' || unit == 'f' ? 1 : 0];
+}
+
+// The limit fields' labels name the unit of the limits they show.
+void showLimitUnits(App& app) {
+  Ui& ui = app.ui;
+  const std::string unit = " (" + limitUnit(app) + ")";
+  ui.setLabel(Ctl::SetLoggerHighAlarm, orDefault(app.tx.wHighAlarm, "High limit") + unit);
+  ui.setLabel(Ctl::SetLoggerLowAlarm, orDefault(app.tx.wLowAlarm, "Low limit") + unit);
+}
+
 void showAlarmLimits(App& app) {
   const std::size_t c = shownChannel(app);
   app.ui.setNumber(Ctl::SetLoggerHighAlarm, app.lp.lpTmpHigh[c]);
   app.ui.setNumber(Ctl::SetLoggerLowAlarm, app.lp.lpTmpLow[c]);
+  showLimitUnits(app);
+}
+
+// The fields start from what the logger reported: its interval, and the smallest count of
+// records to take that holds what it has recorded. OK as shown then changes nothing the user
+// did not choose.
+void showLoggersRecording(App& app) {
+  if ((app.link.gFlag & kFlagStatus) == 0) return;
+  Ui& ui = app.ui;
+  const int rate = app.dev.eSampleRate;
+  if (rate > 0) {
+    ui.setNumber(Ctl::SetLoggerRateHour, rate / 3600);
+    ui.setNumber(Ctl::SetLoggerRateMin, (rate % 3600) / 60);
+    ui.setNumber(Ctl::SetLoggerRateSec, rate % 60);
+  }
+  const int index = app.dev.currDeviceId;
+  const int records = app.dev.eLength / std::max(1, LOGGER_DATANUM(index));
+  if (records <= 0) return;
+  int chosen = -1;
+  for (const SamplePointsItem& item : samplePointsItems(index)) {  // largest first
+    int points = 0;
+    const char* end = item.label.data() + item.label.size();
+    if (std::from_chars(item.label.data(), end, points).ptr != end) continue;
+    if (points >= records) chosen = item.code;
+  }
+  if (chosen >= 0) ui.setListValue(Ctl::SetLoggerSamplePoints, chosen);
 }
 
 // The alarm fields into the limits of the channel they show. A high limit below the low
@@ -85,11 +134,6 @@ bool takeAlarmLimits(App& app) {
   lp.lpTmpLow[c] = lp.lpTmpHigh[c];
   app.ui.setNumber(Ctl::SetLoggerLowAlarm, lp.lpTmpLow[c]);
   return false;
-}
-
-char selectedUnit(const App& app) {
-  if (app.ui.listIndex(Ctl::SetLoggerUnit) < 0) return app.lp.lpUnit;
-  return static_cast<char>(app.ui.listValue(Ctl::SetLoggerUnit));
 }
 
 int selectedChannel(const App& app) {
@@ -114,6 +158,31 @@ double tenthsOf(float bound) {
 }
 
 }  // namespace
+
+void defaultAlarmLimits(App& app) {
+  LoggerParams& lp = app.lp;
+  lp.lpTmpHigh.fill(app.local.defaultHigh);
+  lp.lpTmpLow.fill(app.local.defaultLow);
+  // The preferences' limits are temperatures; humidity has a band of its own.
+  lp.lpTmpHigh[static_cast<std::size_t>(kChannelRh)] = kHumidityHighDefault;
+  lp.lpTmpLow[static_cast<std::size_t>(kChannelRh)] = kHumidityLowDefault;
+}
+
+std::string dateTimeWarningText(const App& app, int warning) {
+  if (warning < 1 || warning >= static_cast<int>(app.tx.warn.size())) return {};
+  std::string text = app.tx.warn[static_cast<std::size_t>(warning)];
+  if (warning != kWarnBadDate) return text;
+  // The form in the user's letters for day, month and year, in the order the dates take.
+  std::string letters = orDefault(app.tx.wDateLetters, "DMY");
+  if (letters.size() != 3) letters = "DMY";
+  const std::string day(2, letters[0]);
+  const std::string month(2, letters[1]);
+  const std::string year(4, letters[2]);
+  std::string form = month + "-" + day + "-" + year;
+  if (app.local.dateOrder == 1) form = day + "-" + month + "-" + year;
+  if (app.local.dateOrder == 2) form = year + "-" + month + "-" + day;
+  return text + " " + orDefault(app.tx.wDateFormHint, "Enter it as") + " " + form + ".";
+}
 
 void SetLoggerEnable(App& app) {
   dimLoggerWrites(app, false);
@@ -140,8 +209,7 @@ void updatePanelLogSetting(App& app) {
     ui.insertListItem(Ctl::SetLoggerAlarmChannel, -1, channelWord(app, channel), channel);
   ui.setDimmed(Ctl::SetLoggerAlarmChannel, alarmChannelListFixed(index));
 
-  lp.lpTmpHigh.fill(app.local.defaultHigh);
-  lp.lpTmpLow.fill(app.local.defaultLow);
+  defaultAlarmLimits(app);
 
   ui.clearList(Ctl::SetLoggerUnit);
   for (const char letter : unitLetters(index))
@@ -186,6 +254,7 @@ int cSetLoggerCallBack(App& app, const UiEvent& event) {
   localLoggerSetWindow(app);
   updatePanelLogSetting(app);
   RecallLogSetting(app);
+  showLoggersRecording(app);
 
   for (const Ctl field : {Ctl::SetLoggerStartDate, Ctl::SetLoggerStartTime, Ctl::SetLoggerClockDate,
                           Ctl::SetLoggerClockTime, Ctl::SetLoggerId}) {
@@ -194,6 +263,8 @@ int cSetLoggerCallBack(App& app, const UiEvent& event) {
   ui.setText(Ctl::SetLoggerClockDate, dateStr(app.clock, app.local.dateOrder));
   ui.setText(Ctl::SetLoggerClockTime, timeStr(app.clock));
   ui.setText(Ctl::SetLoggerId, fieldText(app.dev.eId));
+  // A result belongs to the moment it came: the window opens without the last one.
+  ui.setText(Ctl::SetLoggerResult, "");
   // Edits left unsent when the window was last closed are gone: nothing is marked.
   for (const Ctl field : {Ctl::SetLoggerClockDate, Ctl::SetLoggerClockTime, Ctl::SetLoggerId})
     ui.setBackColor(field, kColorField);
@@ -229,6 +300,7 @@ int sAlarmChannelCallBack(App& app, const UiEvent& event) {
 int sUnitCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::ValueChanged) return 0;
   app.lp.lpUnit = selectedUnit(app);
+  showLimitUnits(app);
   if (!hasAbility(app.dev.currDeviceId, kUnitPicksAlarmChannel)) return 0;
   // The unit doubles as the alarm channel; the numbers stay as typed, unconverted.
   takeAlarmLimits(app);
@@ -260,7 +332,10 @@ int cOkLogCallBack(App& app, const UiEvent& event) {
     lp.lpTime = fieldText(ui.text(Ctl::SetLoggerStartTime));
     std::uint32_t start = 0;
     const int warning = dateTimeWarning(rtc2CRtc(lp.lpDate, lp.lpTime, app.local.dateOrder, start));
-    if (warning != 0) return refuse(warning);
+    if (warning != 0) {
+      app.ui.messagePopup(app.tx.warn[11], dateTimeWarningText(app, warning));
+      return 0;
+    }
     lp.lpSchedule = start;
   } else {
     lp.lpSchedule = static_cast<std::uint32_t>(lp.lpStartMode);

@@ -11,6 +11,7 @@
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"
+#include "core/files/DataFiles.h"
 #include "core/link/Link.h"
 #include "core/views/Chart.h"
 #include "core/views/DisplayControls.h"
@@ -55,7 +56,8 @@ std::string progressText(const App& app) {
   const int total = expectedRecords(app);
   std::string text = std::to_string(got);
   if (total > 0) text += " " + orDefault(app.tx.wProgressOf, "of") + " " + std::to_string(total);
-  text += " " + app.tx.wPoints;
+  // "of 3000 records" takes the case the language asks for ("von 3000 Messwerten").
+  text += " " + (total > 0 ? orDefault(app.tx.wProgressRecords, app.tx.wPoints) : app.tx.wPoints);
   const LinkState& link = app.link;
   const int ticksSoFar = link.downloadTicks - link.firstRecordTick;
   // The pace is known once records have come for a second or so.
@@ -126,6 +128,8 @@ void updateAllPoint(App& app) {
     }
     if (app.link.keyEnd == 0) app.ui.setNumber(Ctl::MonitorProgress, kProgressAll);
   } else {
+    // The records that did come are in memory only, like a whole download, unless kept.
+    if (app.store.loggedLength > 0 && !app.archive.lastDownloadKept) app.link.gFlag |= kFlagUnsaved;
     // Not kept, the request to download again says enough.
     sendWarnMessage(app, app.archive.lastDownloadKept && !partial.empty()
                              ? partial + "; " + keptWords
@@ -147,9 +151,8 @@ int cStartCallBack(App& app, const UiEvent& event) {
   if (event.event != Event::Commit) return 0;
   LinkState& l = app.link;
   if (l.keyEnd != 0) return 0;
-  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return 0;
-  }
+  // Records kept in the archive or in a saved file are not lost by a new download.
+  if (!mayReplaceRecords(app)) return 0;
   const int port = app.port.portNo;
   app.serial.flushIn(port);
   app.serial.installLineCallback(port, [&app](int p) { comPortCharDetCallBack(app, p); });
@@ -166,6 +169,10 @@ int cStartCallBack(App& app, const UiEvent& event) {
   clearLoggedData(app.store);
   app.store.loggedLength = 0;
   ClearTemperatureChart(app);
+  // The range and the read-outs named the records just cleared, not the coming ones.
+  for (const Ctl shown :
+       {Ctl::MonitorWindowStart, Ctl::MonitorWindowEnd, Ctl::MonitorCursor1, Ctl::MonitorCursor2})
+    app.ui.setText(shown, "");
   tableRecordsChanged(app);
   sendWarnMessage(app, app.tx.warn[4]);
   return 0;
@@ -183,8 +190,14 @@ int cEndCallBack(App& app, const UiEvent& event) {
 
 int tTitle1CallBack(App& app, const UiEvent& event) {
   if (event.event != Event::LeftClick) return 0;
-  if (app.store.loggedLength != 0 && !app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10])) {
-    return 0;
+  // A click on a heading is easily made by chance: it asks what it does, and says so when
+  // the records it takes off the chart are kept nowhere else.
+  if (app.store.loggedLength != 0) {
+    std::string question =
+        orDefault(app.tx.wClearChart, "Clear the chart and identify the logger again?");
+    if ((app.link.gFlag & kFlagUnsaved) != 0 && !app.archive.lastDownloadKept)
+      question += "\n" + app.tx.warn[3];
+    if (!app.ui.confirmPopup(app.tx.warn[9], question)) return 0;
   }
   app.link.gFlag &= kMaskNewRecording;
   SetLoggerDisable(app);

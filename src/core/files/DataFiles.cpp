@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
@@ -140,6 +141,12 @@ std::string refusedIndexText(const App& app, const datafile::DataFileRead& read)
          read.indexWord;
 }
 
+namespace {
+constexpr std::string_view kFileCutText =
+    "The file ends without a line end and may be cut off: its last line was read as far as it "
+    "is whole.";
+}  // namespace
+
 std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
   static const std::string pastCapacity = "record lines found no room in memory and were left out.";
   static const std::string undated =
@@ -173,9 +180,7 @@ std::string readingNotes(const App& app, const datafile::DataFileRead& read) {
     add(orDefault(app.tx.wFileStopped, stopped) + " " + std::to_string(read.stopLine) + ".");
   }
   if (read.endsWithoutLineEnd) {
-    add(orDefault(app.tx.wFileCut,
-                  "The file ends without a line end and may be cut off: its last line was read "
-                  "as far as it is whole."));
+    add(orDefault(app.tx.wFileCut, kFileCutText));
   }
   return notes;
 }
@@ -184,6 +189,33 @@ std::string pointsText(const App& app, std::string_view word, std::int64_t count
   char number[32];
   std::snprintf(number, sizeof number, "%4lld", static_cast<long long>(count));
   return std::string(word) + ": " + number + " " + app.tx.wPoints + ".";
+}
+
+std::optional<datafile::DataFileRead> readDataFileAsking(App& app, std::string_view bytes,
+                                                         const datafile::DataFileHeader& previous) {
+  datafile::DataFileRead read = datafile::readDataFile(bytes, app.local.dateOrder, previous);
+  if (read.ambiguousOrders.empty()) return read;
+  std::vector<datafile::DataFileRead> ways;
+  std::vector<std::string> choices;
+  for (const int order : read.ambiguousOrders) {
+    ways.push_back(
+        datafile::readDataFile(bytes, order, previous, datafile::OtherDateOrders::Never));
+    std::string first = "-";
+    if (!ways.back().records.empty()) {
+      // Year first: the one form that reads the same whichever order the user prefers.
+      const DateTimeText t = cRtc2Rtc(ways.back().records.front().rtc, kOrderYearMonthDay);
+      first = t.date + " " + t.time;
+    }
+    choices.push_back(std::string(dateOrderName(order)) + ":  " + first);
+  }
+  const int chosen =
+      app.ui.choicePopup(orDefault(app.tx.wRetrieveFile, "Open"),
+                         orDefault(app.tx.wFileAskDateOrder,
+                                   "The dates read in more than one date order. Choose one; each "
+                                   "shows the first record as Y-M-D."),
+                         choices);
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= ways.size()) return std::nullopt;
+  return std::move(ways[static_cast<std::size_t>(chosen)]);
 }
 
 namespace {
@@ -197,8 +229,10 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
     ui.messagePopup(kOpenErrorTitle, pathAndReason(path, readFailureText(app, why)));
     return false;
   }
-  const datafile::DataFileRead read =
-      datafile::readDataFile(bytes, app.local.dateOrder, datafile::headerOf(app.download));
+  const std::optional<datafile::DataFileRead> asked =
+      readDataFileAsking(app, bytes, datafile::headerOf(app.download));
+  if (!asked) return false;  // no date order chosen: nothing is invented
+  const datafile::DataFileRead& read = *asked;
   if (read.status != datafile::DataFileStatus::Read) {
     ui.messagePopup(kOpenErrorTitle, pathAndReason(path, refusedIndexText(app, read)));
     return false;
@@ -214,6 +248,11 @@ bool openAndReport(App& app, const std::string& path, std::string_view note) {
   }
   ui.setText(Ctl::MonitorStatus,
              orDefault(app.tx.wFileName, "File name:") + " " + FileNamePrintOut(path));
+  // A file that may be cut is told in a box too: the next message would replace the line.
+  if (read.endsWithoutLineEnd) {
+    ui.messagePopup(orDefault(app.tx.wRetrieveFile, "Open"),
+                    pathAndReason(path, orDefault(app.tx.wFileCut, kFileCutText)));
+  }
   // The records in memory are the file's: nothing is left to save, and the reminder about
   // an unknown logger stops.
   app.link.gFlag =
@@ -243,9 +282,10 @@ bool openInPlaceOfRecords(App& app, const std::string& path, std::string_view no
 }  // namespace
 
 // A download not yet saved would be lost without a word, unless the archive kept it.
+// Records opened from a file or from the archive are kept there: nothing to ask.
 bool mayReplaceRecords(App& app) {
-  return (app.link.gFlag & kFlagUnsaved) == 0 || app.archive.lastDownloadKept ||
-         app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
+  return app.store.loggedLength == 0 || (app.link.gFlag & kFlagUnsaved) == 0 ||
+         app.archive.lastDownloadKept || app.ui.confirmPopup(app.tx.warn[9], app.tx.warn[10]);
 }
 
 bool openDataFile(App& app, const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ int cRetrieveFileCallBack(App& app, const UiEvent& event);
 // replaces the records in memory and refreshes the main window. False, with a box saying
 // why, when the file cannot be read or is refused; nothing has changed then.
 bool openDataFile(App& app, const std::string& path);
+// Reads a data file's bytes in the preferred date order, or in the one the file's dates,
+// its Date: line or its interval tell. Where several orders remain, the user chooses,
+// seeing the first record read each way; nullopt when the user cancelled.
+std::optional<datafile::DataFileRead> readDataFileAsking(App& app, std::string_view bytes,
+                                                         const datafile::DataFileHeader& previous);
 // The records in memory become those `read` (from `path`, or "" when they come from no
 // file): the recording takes their description, and the chart and the table follow.
 void showRecordsRead(App& app, const datafile::DataFileRead& read, const std::string& path);

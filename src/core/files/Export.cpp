@@ -4,10 +4,14 @@
 
 #include <array>
 #include <clocale>
+#include <filesystem>
+#include <string>
 
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
 #include "core/base/Ui.h"
+#include "core/files/DataFiles.h"
+#include "core/local/Local.h"
 #include "model/base/FileIo.h"
 #include "model/clock/Clock.h"
 #include "model/files/RecordingFile.h"
@@ -49,7 +53,8 @@ spreadsheet::SheetHeads sheetHeads(const App& app, int index, char unitLetter) {
       orDefault(t1, t1t2 ? "Temperature T1" : "Air temperature"),
       orDefault(t2, t1t2 ? "Temperature T2" : "External temperature"),
       orDefault(tx.wHumidity, "Humidity")};
-  const std::array<std::string, 3> units{unit, unit, "%RH"};
+  // The humidity unit as the language spells it everywhere else ("%rF" in German).
+  const std::array<std::string, 3> units{unit, unit, orDefault(tx.wRhUnit, "%RH")};
   const std::string errors = orDefault(tx.wExportChannelErrors, "errors");
   for (std::size_t channel = 0; channel < names.size(); ++channel) {
     heads.channels[channel] = spreadsheet::channelHead(names[channel], units[channel]);
@@ -76,8 +81,13 @@ int cExportCallBack(App& app, const UiEvent& event) {
       orDefault(tx.wExportComma, "Spreadsheet, comma-separated, decimal point (*.csv)"),
       orDefault(tx.wExportSemicolon, "Spreadsheet, semicolon-separated, decimal comma (*.csv)")};
   const int offered = desktopDialect() == spreadsheet::Dialect::SemicolonComma ? 1 : 0;
+  // The folder of the last export, and a name from the identifier and the first record's date.
+  std::string name = proposedFileName(app.download);
+  name.replace(name.size() - 4, 4, ".csv");
+  const std::string folder =
+      app.files.exportFolder.empty() ? dialogFolder(app.local.savePath) : app.files.exportFolder;
   const std::optional<Ui::SaveChoice> choice =
-      app.ui.saveAsPopup(app.local.savePath, orDefault(tx.wExport, "Export"), types, offered);
+      app.ui.saveAsPopup(joinPath(folder, name), orDefault(tx.wExport, "Export"), types, offered);
   if (!choice || choice->path.empty()) return 0;
   const std::string& path = choice->path;
 
@@ -94,6 +104,7 @@ int cExportCallBack(App& app, const UiEvent& event) {
     return 0;
   }
   sendUserMessage(app, orDefault(tx.wExportDone, "Spreadsheet file written:") + " " + path);
+  app.files.exportFolder = std::filesystem::path(path).parent_path().string();
   return 0;
 }
 

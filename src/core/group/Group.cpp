@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/base/App.h"
@@ -17,6 +18,7 @@
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"
 #include "model/views/TimeAxis.h"
+#include "model/views/TimeTicks.h"
 
 namespace quilm {
 
@@ -267,14 +269,42 @@ void showXAxis(App& app) {
                                : orDefault(app.tx.wGroupAxisRecord, "Record no."));
   ui.setXShowsLabels(kChart, g.alignByTime);
   if (!g.alignByTime || g.timeAxis.steps == 0) return;
+  // Ticks on round times of the window's clock span, each where its moment lies.
   const double width = std::max(1, g.vChartGain - 1);
-  for (int k = 0; k < kTimeLabels; ++k) {
-    const double x = width * k / (kTimeLabels - 1);
-    const double time = std::round(g.timeAxis.timeAt(x + g.vChartOffset));
-    if (time > UINT32_MAX) break;
-    const DateTimeText when = cRtc2Rtc(static_cast<std::uint32_t>(time), app.local.dateOrder);
-    ui.addXLabel(kChart, x, when.date + "\n" + when.time);
+  const double from = std::ceil(g.timeAxis.timeAt(g.vChartOffset));
+  const double to = std::floor(g.timeAxis.timeAt(g.vChartOffset + width));
+  if (!(from >= 0.0) || !(to <= kLastDatedCounter) || to < from) return;
+  const TimeTicks ticks = roundTimeTicks(static_cast<std::uint32_t>(from),
+                                         static_cast<std::uint32_t>(to), kTimeLabels - 1);
+  for (const std::uint32_t t : ticks.times) {
+    const DateTimeText when = cRtc2Rtc(t, app.local.dateOrder);
+    ui.addXLabel(kChart, g.timeAxis.xOf(t) - g.vChartOffset,
+                 timeTickLabel(ticks, when.date, when.time));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first records on an empty chart bring the cursor a quarter of the way into them, where
+// it reads a record of every slot that reaches so far (on the axis it would read the edge).
+void placeCursorInData(App& app) {
+  GroupState& g = app.group;
+  std::int64_t shown = 0;  // x units of the window that hold records
+  for (const GroupSlot& s : g.groupSlots) {
+    if (s.groupLength() < 1) continue;
+    const std::int64_t reach =
+        g.alignByTime ? g.timeAxis.steps - g.vChartOffset : s.groupLength() - g.vChartOffset;
+    shown = std::max(shown, std::min<std::int64_t>(reach, g.vChartGain));
+  }
+  if (shown < 1) {
+    g.cursorPlaced = false;  // an empty chart: the next records place it again
+    return;
+  }
+  if (g.cursorPlaced) return;
+  g.cursorPlaced = true;
+  app.ui.setCursorX(kChart, 1, std::floor(static_cast<double>(shown - 1) / 4.0));
 }
 
 }  // namespace
@@ -297,6 +327,7 @@ void updateMTempChart(App& app, int all) {
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     if (all != 0 || moved || slot == changed) drawSlot(app, slot);
   }
+  placeCursorInData(app);
   updateMCursorLocation(app);
 }
 
@@ -317,7 +348,7 @@ void updateMCursorLocation(App& app) {
     if (record < 0 || record >= s.groupLength()) {
       ui.setText(groupReadout(slot), kGroupPastEnd);
     } else {
-      ui.setText(groupReadout(slot), readoutOf(app, slot, record));
+      ui.setText(groupReadout(slot), localizedDecimals(app.tx, readoutOf(app, slot, record)));
     }
   }
 }
@@ -333,7 +364,9 @@ bool loadGroupFile(App& app, int slot, const std::string& path) {
   GroupSlot& s = slotAt(app, slot);
   datafile::DataFileHeader previous;
   if (s.rec) previous.currDeviceId = s.rec->index;
-  const datafile::DataFileRead read = datafile::readDataFile(bytes, app.local.dateOrder, previous);
+  const std::optional<datafile::DataFileRead> asked = readDataFileAsking(app, bytes, previous);
+  if (!asked) return false;
+  const datafile::DataFileRead& read = *asked;
   if (read.status != datafile::DataFileStatus::Read) {
     ui.messagePopup(app.tx.warn[15], path + "\n" + refusedIndexText(app, read));
     return false;
@@ -388,7 +421,10 @@ void emptyGroupSlot(App& app, int slot) {
   labelEmptySlot(app, slot);
   app.ui.setText(groupReadout(slot), "");
   deleteSlotPlots(app, s);
-  if (!anyLoaded(app.group, -1)) app.group.chartUnit = 0;
+  if (!anyLoaded(app.group, -1)) {
+    app.group.chartUnit = 0;
+    app.group.cursorPlaced = false;  // the next records place the cursor again
+  }
   // The axis may have depended on this slot.
   if (app.group.alignByTime) updateMTempChart(app, 1);
 }

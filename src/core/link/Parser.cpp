@@ -29,9 +29,15 @@ namespace {
 constexpr int kDropChunksMax = 1024;
 
 void identification(App& app, Identification& reply) {
+  const bool sameId = reply.id == app.dev.eId;
   app.dev.eId = std::move(reply.id);
   app.dev.eDeviceName = std::move(reply.name);
   updateDeviceName(app);
+  // What the windows said of the last logger's answers is not true of another one.
+  if (!sameId || app.dev.prevDeviceId != app.dev.currDeviceId) {
+    for (const Ctl line : {Ctl::SetLoggerResult, Ctl::TempCaliResult, Ctl::RhCaliResult})
+      app.ui.setText(line, "");
+  }
   updateId(app);
   if (app.dev.prevDeviceId != app.dev.currDeviceId) {
     updatePanelLogSetting(app);

@@ -156,6 +156,7 @@ const Rule kMessage[] = {
     {"FilePastCapacity", Apply::None, line(&Texts::wFilePastCapacity)},
     {"FileUndated", Apply::None, line(&Texts::wFileUndated)},
     {"FileOtherDateOrder", Apply::None, line(&Texts::wFileOtherDateOrder)},
+    {"FileAskDateOrder", Apply::None, line(&Texts::wFileAskDateOrder)},
     {"ReportPage", Apply::None, line(&Texts::wReportPage)},
     {"ReportPageOf", Apply::None, line(&Texts::wReportPageOf)},
     {"PrintedToPrinter", Apply::None, line(&Texts::wPrintedToPrinter)},
@@ -240,7 +241,11 @@ const Rule kMessage[] = {
     {"SiteSent", Apply::None, line(&Texts::wSiteSent)},
     {"IdDone", Apply::None, line(&Texts::wIdDone)},
     {"ProgressOf", Apply::None, word(&Texts::wProgressOf)},
+    {"ProgressRecords", Apply::None, word(&Texts::wProgressRecords)},
     {"TimeLeft", Apply::None, word(&Texts::wTimeLeft)},
+    {"ClearChart", Apply::None, line(&Texts::wClearChart)},
+    {"DateFormHint", Apply::None, word(&Texts::wDateFormHint)},
+    {"DateLetters", Apply::None, word(&Texts::wDateLetters)},
 };
 
 const Rule kOthers[] = {
@@ -327,8 +332,8 @@ const Rule kLoggerSet[] = {
     {"Unit1", Apply::None, word(&Texts::wUnit1)},
     {"AlarmSetSetionName", Apply::Text, {}, Ctl::SetLoggerAlarmSection},
     {"AlarmChannel", Apply::Label, {}, Ctl::SetLoggerAlarmChannel},
-    {"HighAlarm", Apply::Label, {}, Ctl::SetLoggerHighAlarm},
-    {"LowAlarm", Apply::Label, {}, Ctl::SetLoggerLowAlarm},
+    {"HighAlarm", Apply::Label, word(&Texts::wHighAlarm), Ctl::SetLoggerHighAlarm},
+    {"LowAlarm", Apply::Label, word(&Texts::wLowAlarm), Ctl::SetLoggerLowAlarm},
     {{}, Apply::Label, button(&Texts::cmdOk), Ctl::SetLoggerOk},
     {{}, Apply::Label, button(&Texts::cmdCancel), Ctl::SetLoggerCancel},
     {{}, Apply::Label, button(&Texts::cmdExit), Ctl::SetLoggerExit},

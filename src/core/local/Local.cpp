@@ -1,6 +1,7 @@
 #include "core/local/Local.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <span>
@@ -216,6 +217,28 @@ std::string truncateUtf8(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, cut));
 }
 
+void localizeDecimals(const Texts& tx, std::span<char> text) {
+  const bool comma = tx.wLocale.starts_with("de");
+  if (!comma) return;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == '.' && digit(text[i - 1]) && digit(text[i + 1])) text[i] = ',';
+  }
+}
+
+std::string localizedDecimals(const Texts& tx, std::string text) {
+  localizeDecimals(tx, text);
+  return text;
+}
+
+std::string_view desktopLanguageFile(std::string_view lcAll, std::string_view lcMessages,
+                                     std::string_view lang) {
+  std::string_view locale = lcAll;
+  if (locale.empty()) locale = lcMessages;
+  if (locale.empty()) locale = lang;
+  return locale.starts_with("de") ? "lang/Deutsch.ini" : "lang/English.ini";
+}
+
 void localInit(App& app) {
   app.local.dateOrder = 0;
   app.local.defaultUnit = 0;
@@ -261,7 +284,15 @@ void localized(App& app) {
 }
 
 void localMainWindow(App& app) {
-  app.local.languagePath = app.paths.languageFile(app.local.languageName);
+  std::string_view name = app.local.languageName;
+  if (name.empty()) {
+    const auto variable = [](const char* n) {
+      const char* v = std::getenv(n);
+      return std::string_view(v != nullptr ? v : "");
+    };
+    name = desktopLanguageFile(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+  }
+  app.local.languagePath = app.paths.languageFile(name);
   loadWindowTexts(app, kMainTexts);
   // The run-time's own dialogs speak the language of the file's words.
   RuntimeWords words;

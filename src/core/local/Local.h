@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ std::vector<LanguageItem> languageItems();
 // Cuts `text` to at most `maxBytes` bytes, never inside a UTF-8 character.
 std::string truncateUtf8(std::string_view text, std::size_t maxBytes);
 
+// The language file of the desktop's language, for a local.ini that names none: the first
+// locale variable set of LC_ALL, LC_MESSAGES and LANG (as the C library reads them) chooses
+// German for "de…", English otherwise.
+std::string_view desktopLanguageFile(std::string_view lcAll, std::string_view lcMessages,
+                                     std::string_view lang);
+
 void localInit(App& app);
 void localized(App& app);
 void localMainWindow(App& app);
@@ -37,6 +44,12 @@ void localStatisticWindow(App& app);
 void localGroupFilesWindow(App& app);
 void localArchiveWindow(App& app);
 int cHelpCallBack(App& app, const UiEvent& event);
+
+// `text` with the decimal point of every number in it (a point between two digits) written
+// as the language writes it: a comma in German, a point in English. Dates and times, which
+// hold none, are left as they are.
+void localizeDecimals(const Texts& tx, std::span<char> text);
+std::string localizedDecimals(const Texts& tx, std::string text);
 
 // The word naming `channel` (0 temperature, 1 second temperature, 2 humidity) for the model
 // of catalogue index `index`: the T1/T2 words where the model names its channels so.

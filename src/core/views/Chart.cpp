@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "core/base/App.h"
 #include "core/base/MessageLine.h"
@@ -14,6 +15,7 @@
 #include "model/clock/Clock.h"
 #include "model/views/ChartSeries.h"
 #include "model/views/CursorReadout.h"
+#include "model/views/TimeTicks.h"
 
 namespace quilm {
 
@@ -130,17 +132,26 @@ void xLabelString(App& app) {
   Ui& ui = app.ui;
   ui.clearXLabels(kChart);
   const int offset = app.chart.chartOffset;
-  const int first = offset + 1;
   const int end = std::min(offset + app.chart.chartGain, app.store.loggedLength);
-  // With no record in the window there is no time to show.
-  if (end < first) return;
-  const int step = (end - offset) / 10;
-  for (int k = 0; k < kTimeLabels; ++k) {
-    const int record = k < kTimeLabels - 1 ? first + k * step : end;
-    // Only a window set directly (not read from its controls) could reach outside.
-    if (!holdsRecord(app, record - 1)) continue;
-    setDateTime(app, record - 1);
-    ui.addXLabel(kChart, record - first, app.chart.rtcTime);
+  // With no record in the window there is no time to show; only a window set directly (not
+  // read from its controls) could reach outside the records.
+  if (end <= offset || !holdsRecord(app, offset) || !holdsRecord(app, end - 1)) return;
+  const auto times =
+      std::span<const std::uint32_t>(app.store.rtcPtr)
+          .subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
+  // Records out of time order have no place for a round time: no labels rather than lies.
+  if (!std::is_sorted(times.begin(), times.end())) return;
+  // Ticks on round times, each where its moment falls between the records around it.
+  const TimeTicks ticks = roundTimeTicks(times.front(), times.back(), kTimeLabels - 1);
+  for (const std::uint32_t t : ticks.times) {
+    const auto after = std::lower_bound(times.begin(), times.end(), t);
+    auto k = static_cast<double>(after - times.begin());
+    if (after != times.begin() && after != times.end() && *after != t) {
+      const std::uint32_t before = *(after - 1);
+      k -= 1.0 - static_cast<double>(t - before) / static_cast<double>(*after - before);
+    }
+    const DateTimeText dt = cRtc2Rtc(t, app.local.dateOrder);
+    ui.addXLabel(kChart, k, timeTickLabel(ticks, dt.date, dt.time));
   }
 }
 
@@ -181,9 +192,10 @@ void updateCursorLocation(App& app) {
 std::string BuildCursorValstr(App& app, int layout, int index) {
   const bool fahrenheit = app.download.unit == 'F' || app.download.unit == 'f';
   const Layout shown = layout >= 0 && layout <= 3 ? static_cast<Layout>(layout) : Layout::Temp;
-  return cursorReadout(
-      app.store, shown, index,
-      {app.tx.wDegree[fahrenheit ? 1 : 0], app.tx.wRhUnit, app.chart.rtcDate, app.chart.rtcTime});
+  return localizedDecimals(
+      app.tx, cursorReadout(app.store, shown, index,
+                            {app.tx.wDegree[fahrenheit ? 1 : 0], app.tx.wRhUnit, app.chart.rtcDate,
+                             app.chart.rtcTime}));
 }
 
 void updateUnit(App& app, char unit) {

@@ -38,10 +38,10 @@ Layout currentLayout(const App& app) {
 
 // Figures of a temperature keep two decimals (the mean lies between tenths); the
 // deviation four, since a narrow spread would otherwise show as 0.00.
-std::string fixed(double value, int decimals) {
+std::string fixed(const Texts& tx, double value, int decimals) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return buf;
+  return localizedDecimals(tx, buf);
 }
 
 int intervalsOf(const App& app, const Section& s) {
@@ -51,18 +51,18 @@ int intervalsOf(const App& app, const Section& s) {
 }
 
 void showCursor(App& app, const Section& s) {
-  app.ui.setText(s.cursorX, fixed(app.ui.cursorX(s.histogram, 1), 2));
-  app.ui.setText(s.cursorY, fixed(app.ui.cursorY(s.histogram, 1), 0));
+  app.ui.setText(s.cursorX, fixed(app.tx, app.ui.cursorX(s.histogram, 1), 2));
+  app.ui.setText(s.cursorY, fixed(app.tx, app.ui.cursorY(s.histogram, 1), 0));
 }
 
 void showSection(App& app, const Section& s, const SectionFigures& f) {
   Ui& ui = app.ui;
-  ui.setText(s.maximum, fixed(f.maximum, 2));
-  ui.setText(s.minimum, fixed(f.minimum, 2));
-  ui.setText(s.mean, fixed(f.mean, 2));
-  ui.setText(s.deviation, fixed(f.deviation, 4));
+  ui.setText(s.maximum, fixed(app.tx, f.maximum, 2));
+  ui.setText(s.minimum, fixed(app.tx, f.minimum, 2));
+  ui.setText(s.mean, fixed(app.tx, f.mean, 2));
+  ui.setText(s.deviation, fixed(app.tx, f.deviation, 4));
   ui.setText(s.count, std::to_string(f.count));
-  ui.setText(s.kinetic, f.meanKinetic ? fixed(*f.meanKinetic, 2) : std::string{});
+  ui.setText(s.kinetic, f.meanKinetic ? fixed(app.tx, *f.meanKinetic, 2) : std::string{});
   ui.deletePlots(s.histogram);
   if (!f.computed) return;  // the cursor read-outs keep what they showed
   const HistogramBars& h = f.histogram;

@@ -100,13 +100,18 @@ const std::string& columnCaption(const App& app, int channel) {
 }
 
 // The marking controls show the rule the marks follow, so that what the window says and
-// what it colours agree; a rule on a channel the recording lacks moves to its first one.
+// what it colours agree. Limits belong to their channel: a rule on a channel the recording
+// lacks is dropped (humidity limits would mark every temperature), and the controls show the
+// first channel with the default limits, unapplied.
 void showMarkingControls(App& app, Layout layout) {
   Ui& ui = app.ui;
   TableState& t = app.table;
   if (!layoutHasChannel(layout, t.tabChannel)) {
     const auto channels = layoutChannels(layout);
     if (!channels.empty()) t.tabChannel = channels.front();
+    t.markRule.reset();
+    ui.setNumber(Ctl::TableHigh, app.local.defaultHigh);
+    ui.setNumber(Ctl::TableLow, app.local.defaultLow);
   }
   ui.setListValue(Ctl::TableChannel, t.tabChannel);
   ui.setListValue(Ctl::TableCondition, t.tabCondition);
@@ -165,7 +170,10 @@ void updateTable(App& app) {
     const int rows = std::min(span.filledRows, static_cast<int>(values.size()) - span.start);
     for (int r = 0; r < rows; ++r) {
       const double v = values[static_cast<std::size_t>(span.start + r)];
-      textAt(page, column, r) = BuildTabValStr(cellAt(page, column, r), v);
+      TabCell& cell = cellAt(page, column, r);
+      const std::string_view shown = BuildTabValStr(cell, v);
+      localizeDecimals(app.tx, std::span<char>(cell.data(), shown.size()));
+      textAt(page, column, r) = shown;
     }
   }
   app.ui.setCellBlock(kGrid, {0, kTableColumns, kTableRows, page.texts, {}});

@@ -459,22 +459,78 @@ DataFileRead readInOrder(std::string_view bytes, int dateOrder, const DataFileHe
 
 }  // namespace
 
+namespace {
+
+// The second word of line 2, "Date: 14-12-2026": the day the file was saved, written in the
+// order of its records.
+std::string_view savedDateWord(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  Lines lines(bytes);
+  lines.next();
+  const auto line = lines.next();
+  if (!line) return {};
+  Words words(*line);
+  words.next();
+  return words.next().value_or("");
+}
+
+// How many consecutive records lie exactly one interval apart.
+std::size_t stepsOfOneInterval(const DataFileRead& read) {
+  const auto interval = static_cast<std::int64_t>(read.header.eSampleRate);
+  std::size_t steps = 0;
+  for (std::size_t i = 1; i < read.records.size(); ++i) {
+    const std::int64_t step =
+        std::int64_t{read.records[i].rtc} - std::int64_t{read.records[i - 1].rtc};
+    if (interval > 0 && step == interval) ++steps;
+  }
+  return steps;
+}
+
+// Keeps the readings that `keep` prefers, unless it prefers none.
+template <typename Score>
+void keepBest(std::vector<DataFileRead>& reads, Score score) {
+  std::size_t best = 0;
+  for (const DataFileRead& r : reads)
+    best = std::max(best, score(r));
+  if (best == 0) return;
+  std::erase_if(reads, [&](const DataFileRead& r) { return score(r) != best; });
+}
+
+}  // namespace
+
 DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous,
                           OtherDateOrders others) {
   DataFileRead asked = readInOrder(bytes, dateOrder, previous);
-  if (asked.undatedRecords == 0 || others == OtherDateOrders::Never) return asked;
-  std::optional<DataFileRead> only;
-  for (const int order : {kOrderYearMonthDay, kOrderDayMonthYear, kOrderMonthDayYear}) {
-    if (order == dateOrder) continue;
-    DataFileRead read = readInOrder(bytes, order, previous);
-    if (read.undatedRecords != 0) continue;
-    // Two orders that both read every date leave the file ambiguous: nothing is guessed.
-    if (only) return asked;
-    only = std::move(read);
+  if (others == OtherDateOrders::Never || asked.status != DataFileStatus::Read ||
+      asked.records.empty()) {
+    return asked;
   }
-  if (!only) return asked;
-  only->otherDateOrder = true;
-  return std::move(*only);
+  std::vector<DataFileRead> full;  // the readings that date every record
+  for (const int order : {kOrderYearMonthDay, kOrderDayMonthYear, kOrderMonthDayYear}) {
+    DataFileRead read = order == dateOrder ? asked : readInOrder(bytes, order, previous);
+    if (read.undatedRecords == 0) full.push_back(std::move(read));
+  }
+  if (full.empty()) return asked;
+  if (full.size() > 1) {
+    const std::string_view saved = savedDateWord(bytes);
+    keepBest(full, [saved](const DataFileRead& r) -> std::size_t {
+      std::uint32_t counter = 0;
+      return !saved.empty() && rtc2CRtc(saved, "00:00:00", r.dateOrder, counter) == 0 ? 1 : 0;
+    });
+    keepBest(full, stepsOfOneInterval);
+  }
+  if (full.size() > 1) {
+    // Nothing in the file tells: the preferred order is the user's own choice, if it reads.
+    for (DataFileRead& r : full) {
+      if (r.dateOrder == dateOrder) return std::move(r);
+    }
+    for (const DataFileRead& r : full)
+      asked.ambiguousOrders.push_back(r.dateOrder);
+    return asked;
+  }
+  DataFileRead& chosen = full.front();
+  chosen.otherDateOrder = chosen.dateOrder != dateOrder;
+  return std::move(chosen);
 }
 
 std::string FileNamePrintOut(std::string_view path) {

@@ -87,10 +87,14 @@ struct DataFileRead {
   DataFileStatus status = DataFileStatus::Read;
   std::string indexWord;  // the first word of line 1 (cut to 15 characters), for messages
   DataFileHeader header;  // lines that do not parse keep the values passed in
-  std::vector<DataFileRecord> records;   // in file order, at most the layout's capacity
-  std::size_t linesPastCapacity = 0;     // record lines that found no room
-  int dateOrder = 0;                     // the date order the records were read in
-  bool otherDateOrder = false;           // not the one asked for: only this one read them all
+  std::vector<DataFileRecord> records;  // in file order, at most the layout's capacity
+  std::size_t linesPastCapacity = 0;    // record lines that found no room
+  int dateOrder = 0;                    // the date order the records were read in
+  bool otherDateOrder = false;          // not the one asked for: only this one read them all
+  // More than one date order reads every date and nothing in the file tells which: the
+  // orders to choose from, in which the file must be read again (the records above are read
+  // in `dateOrder`, their dates invented). Empty when the file decided.
+  std::vector<int> ambiguousOrders;
   std::size_t undatedRecords = 0;        // date or time did not convert under the date order
   std::size_t firstUndatedLine = 0;      // 1-based line number of the first of those
   std::size_t recordsMissingValues = 0;  // fewer value words than the layout has channels
@@ -111,11 +115,13 @@ enum class OtherDateOrders : std::uint8_t { Try, Never };
 
 // Reads a data file. Header lines that do not parse leave the values of `previous`, but
 // for the identifier: a file without one has none.
-// The file does not say which date order it was written in. When `dateOrder` leaves
-// records undated and exactly one other order dates them all (a four-digit year first, or
-// a day above 12, tells), the records are read in that order; otherwise records whose date
-// or time does not convert get the time of the record before plus the interval (0 for the
-// first).
+// The file does not name the date order it was written in; the dates tell. The records are
+// read in the one order that dates them all (a four-digit year first, or a day above 12,
+// tells). Where several do, the file decides: its `Date:` line (written in the same order),
+// then its records' interval (the order in which consecutive records lie one interval apart).
+// Where that leaves several, `dateOrder` if it is one of them; otherwise the file is read in
+// `dateOrder` and `ambiguousOrders` names the orders to choose from. Records whose date or
+// time does not convert get the time of the record before plus the interval (0 for the first).
 DataFileRead readDataFile(std::string_view bytes, int dateOrder, const DataFileHeader& previous,
                           OtherDateOrders others = OtherDateOrders::Try);
 

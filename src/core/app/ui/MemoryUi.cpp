@@ -366,6 +366,19 @@ bool MemoryUi::confirmPopup(std::string_view title, std::string_view text) {
   return yes;
 }
 
+int MemoryUi::choicePopup(std::string_view title, std::string_view text,
+                          std::span<const std::string> choices) {
+  // The text, then the choices, one a line, as the box shows them.
+  std::string shown(text);
+  for (const std::string& choice : choices)
+    shown += "\n" + choice;
+  popups_.push_back({Popup::Kind::Choice, std::string(title), shown});
+  if (choices_.empty()) return -1;
+  const int index = choices_.front();
+  choices_.pop_front();
+  return index >= 0 && index < static_cast<int>(choices.size()) ? index : -1;
+}
+
 SaveAnswer MemoryUi::saveChangesPopup(std::string_view title, std::string_view text) {
   popups_.push_back({Popup::Kind::SaveChanges, std::string(title), std::string(text)});
   if (saveAnswers_.empty()) return SaveAnswer::Cancel;

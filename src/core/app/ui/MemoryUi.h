@@ -89,7 +89,15 @@ class MemoryUi final : public Ui {
     bool finished = false;           // a picture printed, or a document ended
   };
   struct Popup {
-    enum class Kind { Message, Confirm, Prompt, File, Menu, SaveChanges } kind = Kind::Message;
+    enum class Kind {
+      Message,
+      Confirm,
+      Prompt,
+      File,
+      Menu,
+      SaveChanges,
+      Choice
+    } kind = Kind::Message;
     std::string title;
     std::string text;   // a file dialog's folder; a menu's items, one a line
     bool save = false;  // a file dialog for saving
@@ -102,6 +110,8 @@ class MemoryUi final : public Ui {
   // How often a window that is not loaded was asked to show.
   int missingWindowsShown() const { return missingShown_; }
   void answerConfirm(bool yes) { confirms_.push_back(yes); }
+  // The index of the next choice taken; without one the question is cancelled (-1).
+  void answerChoice(int index) { choices_.push_back(index); }
   // The next question about unsaved data; without one it is cancelled.
   void answerSaveChanges(SaveAnswer answer) { saveAnswers_.push_back(answer); }
   void answerPrompt(std::optional<std::string> text) { prompts_.push_back(std::move(text)); }
@@ -229,6 +239,8 @@ class MemoryUi final : public Ui {
   void messagePopup(std::string_view title, std::string_view text) override;
   bool confirmPopup(std::string_view title, std::string_view text) override;
   SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) override;
+  int choicePopup(std::string_view title, std::string_view text,
+                  std::span<const std::string> choices) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
   std::optional<std::string> fileSelectPopup(std::string_view directory, std::string_view title,
@@ -271,6 +283,7 @@ class MemoryUi final : public Ui {
   std::vector<WindowPlace> screens_{WindowPlace{0, 0, 1920, 1080}};
   std::vector<PanelId> failing_;
   std::deque<bool> confirms_;
+  std::deque<int> choices_;
   std::deque<SaveAnswer> saveAnswers_;
   std::deque<std::optional<std::string>> prompts_;
   std::deque<std::optional<std::string>> files_;

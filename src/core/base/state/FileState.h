@@ -10,6 +10,8 @@ struct FileState {
   std::string fileName;  // path of the last data file chosen in a file dialog
   // The data files last opened or saved, most recent first.
   std::vector<std::string> recentFiles;
+  // The folder the last spreadsheet export went to, where the next one starts.
+  std::string exportFolder;
   bool desktopNotSavedShown = false;  // the failure to store them was reported this run
 };
 

@@ -39,6 +39,9 @@ struct GroupState {
   std::int32_t vChartOffset = 0;
   std::int32_t vChartGain = 1000;
   std::int32_t vCursorX = 0;
+  // The cursor is placed inside the records when the empty chart gets its first; until then
+  // it stands where the run-time put it, on the axis.
+  bool cursorPlaced = false;
   char logNo = 'A';
   bool fRhLogger = false;  // a humidity file was loaded: the right axis shows %RH for good
   // The unit, 'C' or 'F', all temperatures are drawn in: that of the file loaded first into

@@ -73,6 +73,8 @@ struct Texts {
   std::string wFilePastCapacity;    // record lines that did not fit into memory
   std::string wFileUndated;         // records whose dates do not match the date order
   std::string wFileOtherDateOrder;  // followed by the order the dates were read in ("Y-M-D")
+  // The question when a file's dates read in several orders and the file does not tell.
+  std::string wFileAskDateOrder;
   // Printing: the words of "Page 2 of 5" at the foot of a report's pages, and what became
   // of a print job (the PDF file's path follows the second).
   std::string wReportPage, wReportPageOf;
@@ -167,10 +169,19 @@ struct Texts {
   // and the port chosen.
   // Download progress: "1200 of 5333 records, time left: 1 min 20 s".
   std::string wProgressOf, wTimeLeft;
+  // The records counted after wProgressOf, in the case that word asks for.
+  std::string wProgressRecords;
   // The setup window's line saying that the logger can be calibrated.
   std::string wCaliTitle;
   // Message when the logger answered the identifier and sleep-mode command.
   std::string wIdDone;
+  // The question when the chart's heading is clicked over records in memory.
+  std::string wClearChart;
+  // The setup window's alarm limit labels, to which the channel's unit is added.
+  std::string wHighAlarm, wLowAlarm;
+  // After a date that does not read: "Enter it as" and the form, written with the letters
+  // for day, month and year ("DMY": DD-MM-YYYY).
+  std::string wDateFormHint, wDateLetters;
   std::string wFindTitle, wFindText, wFindReportTitle, wFindHave, wFindAnd, wFindSelect;
 };
 

@@ -431,6 +431,20 @@ int runConvert(const CommandLine& line, Session& session) {
     return kExitNotRead;
   }
   const std::string orderName(dateOrderName(dateOrder));
+  if (!read.ambiguousOrders.empty()) {
+    // Nothing is invented without the user's word: the orders to choose from are named.
+    std::string orders;
+    for (const int order : read.ambiguousOrders) {
+      static constexpr const char* kWord[] = {"mdy", "dmy", "ymd"};
+      orders += (orders.empty() ? "" : ", ") + std::string("--date-order ") +
+                kWord[std::clamp(order, 0, 2)] + " (" + std::string(dateOrderName(order)) + ")";
+    }
+    say(line.input +
+        ": the dates read in more than one date order and the file does not tell "
+        "which; choose one: " +
+        orders);
+    return kExitRecordsDoubtful;
+  }
   if (read.otherDateOrder) {
     say(input + ": the dates do not read in the order " + orderName + " but only in the order " +
         std::string(dateOrderName(read.dateOrder)) + ", and were read in it");

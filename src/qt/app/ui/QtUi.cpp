@@ -36,6 +36,9 @@ void QtUi::build(PanelId panel) {
     window->setWindowTitle(QString::fromUtf8(layout.title));
     WindowBuilder b(*this, panel, window);
     layout.build(b, window);
+    for (Entry& e : entries_) {
+      if (e.panel == panel) localizeNumbers(e);
+    }
     nameControls(panel);
     return;
   }
@@ -214,6 +217,7 @@ void QtUi::showPanel(int handle) {
     return;
   }
   applyPlace(handle);
+  if (!w->isVisible()) fitOnScreen(*w);
   w->show();
   w->raise();
   w->activateWindow();
@@ -280,7 +284,8 @@ void QtUi::setText(Ctl ctl, std::string_view text) {
       break;
   }
   // Captions and buttons name other controls; read-outs change too often to rename.
-  if (e->kind == CtlKind::Caption || e->kind == CtlKind::Button) renameFrom(ctl);
+  if (e->kind == CtlKind::Caption || e->kind == CtlKind::Button || e->kind == CtlKind::Check)
+    renameFrom(ctl);
 }
 
 std::string QtUi::text(Ctl ctl) const {
@@ -303,9 +308,9 @@ std::string QtUi::text(Ctl ctl) const {
       return s;
     }
     case CtlKind::Button:
-      return str(static_cast<QPushButton*>(e->widget)->text());
+      return str(withoutMnemonic(static_cast<QPushButton*>(e->widget)->text()));
     case CtlKind::Check:
-      return str(static_cast<QCheckBox*>(e->widget)->text());
+      return str(withoutMnemonic(static_cast<QCheckBox*>(e->widget)->text()));
     case CtlKind::Numeric:
       return str(
           QString::number(static_cast<QDoubleSpinBox*>(e->widget)->value(), 'f', e->decimals));
@@ -405,7 +410,7 @@ std::string QtUi::label(Ctl ctl) const {
   const Entry* e = find(ctl);
   if (!e) return {};
   if (e->action) return str(e->action->text());
-  if (e->caption) return str(e->caption->text());
+  if (e->caption) return str(withoutMnemonic(e->caption->text()));
   switch (e->kind) {
     case CtlKind::Graph:
       return str(static_cast<Chart*>(e->widget)->title());

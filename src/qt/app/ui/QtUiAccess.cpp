@@ -1,5 +1,6 @@
 // The Qt run-time: what makes the windows usable without a mouse and without sight (the
 // focus highlight, tool tips with their keys, the names a screen reader speaks).
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -52,13 +53,64 @@ Ctl namerOf(Ctl ctl) {
   return Ctl::None;
 }
 
+// Where the access key of `text` goes: the first letter of a word whose key is not yet
+// `taken`, else any such letter; -1 when every one is taken.
+qsizetype accessKeyAt(const QString& text, const QString& taken) {
+  const auto free = [&](qsizetype i) {
+    const QChar c = text.at(i);
+    return c.isLetterOrNumber() && !taken.contains(c.toLower());
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool wordStart = i == 0 || !text.at(i - 1).isLetterOrNumber();
+    if (wordStart && free(i)) return i;
+  }
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (free(i)) return i;
+  }
+  return -1;
+}
+
+// `text` with its access key marked at `at` (-1: none), its own ampersands kept as such.
+QString withAccessKey(const QString& text, qsizetype at) {
+  QString keyed;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i == at) keyed += QLatin1Char('&');
+    keyed += text.at(i);
+    if (text.at(i) == QLatin1Char('&')) keyed += QLatin1Char('&');
+  }
+  return keyed;
+}
+
+}  // namespace
+
 QString withoutMnemonic(QString text) {
   return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
       .remove(QLatin1Char('&'))
       .replace(QLatin1Char('\x01'), QLatin1Char('&'));
 }
 
-}  // namespace
+void QtUi::assignAccessKeys(PanelId panel) {
+  // In the order of the control table, which follows each window's reading order: the
+  // controls met first keep the first letters of their words.
+  QString taken;
+  for (const CtlInfo& info : allControls()) {
+    if (info.panel != panel) continue;
+    Entry* e = find(info.ctl);
+    if (e == nullptr || e->widget == nullptr) continue;
+    auto* button = e->kind == CtlKind::Button || e->kind == CtlKind::Check
+                       ? qobject_cast<QAbstractButton*>(e->widget)
+                       : nullptr;
+    QLabel* caption =
+        e->caption != nullptr && e->caption->buddy() != nullptr ? e->caption : nullptr;
+    if (button == nullptr && caption == nullptr) continue;
+    const QString plain = withoutMnemonic(button != nullptr ? button->text() : caption->text());
+    const qsizetype at = accessKeyAt(plain, taken);
+    if (at >= 0) taken += plain.at(at).toLower();
+    const QString keyed = withAccessKey(plain, at);
+    if (button != nullptr && button->text() != keyed) button->setText(keyed);
+    if (caption != nullptr && caption->text() != keyed) caption->setText(keyed);
+  }
+}
 
 void QtUi::setFieldHighlight(Ctl ctl, bool on) {
   Entry* e = find(ctl);
@@ -161,11 +213,13 @@ void QtUi::renameFrom(Ctl changed) {
   nameControl(changed);
   for (const auto& [named, by] : kNamedBy)
     if (by == changed) nameControl(named);
+  if (const Entry* e = find(changed)) assignAccessKeys(e->panel);
 }
 
 void QtUi::nameControls(PanelId panel) {
   for (const CtlInfo& info : allControls())
     if (info.panel == panel) nameControl(info.ctl);
+  assignAccessKeys(panel);
 }
 
 }  // namespace quilm::qt

@@ -53,6 +53,9 @@ struct PanelSlot {
   bool loaded = false;
 };
 
+// A button's or label's text as the user reads it: without the mark of its access key.
+QString withoutMnemonic(QString text);
+
 class QtUi final : public Ui {
  public:
   QtUi();
@@ -133,6 +136,8 @@ class QtUi final : public Ui {
   void runPopupMenu(int top, int left) override;
   void messagePopup(std::string_view title, std::string_view text) override;
   bool confirmPopup(std::string_view title, std::string_view text) override;
+  int choicePopup(std::string_view title, std::string_view text,
+                  std::span<const std::string> choices) override;
   SaveAnswer saveChangesPopup(std::string_view title, std::string_view text) override;
   std::optional<std::string> promptPopup(std::string_view title, std::string_view message,
                                          int maxLength) override;
@@ -166,6 +171,11 @@ class QtUi final : public Ui {
   // Gives a screen reader the words for `changed` and for the controls named after it.
   void renameFrom(Ctl changed);
   void nameControls(PanelId panel);
+  // Gives every button and labelled field of the window an access key (Alt and a letter),
+  // none twice: the first free letter of a word of its words, in reading order.
+  void assignAccessKeys(PanelId panel);
+  // A numeric field in the number format of the run-time's language.
+  void localizeNumbers(Entry& e) const;
   Relay* relay() { return &relay_; }
   int timerPeriod() const { return timerPeriod_; }
   // Prints into this PDF file without asking; an empty path asks again. For tests.
@@ -206,6 +216,8 @@ class QtUi final : public Ui {
   // there as it is shown.
   void keepPlace(int handle);
   void applyPlace(int handle);
+  // Brings a window about to be shown within the free area of its screen.
+  static void fitOnScreen(QWidget& window);
 
   std::array<Entry, kCtlCount> entries_{};
   std::array<PanelSlot, kPanelCount> panels_{};

@@ -115,6 +115,35 @@ void QtUi::keepPlace(int handle) {
   placePending_[static_cast<std::size_t>(handle)] = false;
 }
 
+void QtUi::fitOnScreen(QWidget& window) {
+  const QScreen* screen =
+      window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // A window's frame is known once it has been shown; before, a title bar's worth is kept.
+  QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                 window.geometry().top() - window.frameGeometry().top(),
+                 window.frameGeometry().right() - window.geometry().right(),
+                 window.frameGeometry().bottom() - window.geometry().bottom());
+  if (frame.isNull()) frame = QMargins(4, 32, 4, 4);
+  // A window designed larger than the free area (a laptop's 1366 x 768 less its panel)
+  // opens as large as the area allows, its buttons on the screen, not under the panel.
+  const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  window.setMinimumSize(window.minimumSize().boundedTo(room));
+  const QSize size = window.size().boundedTo(room);
+  if (size != window.size()) window.resize(size);
+  // A window placed before (or by the program) stays where it is, moved the least that
+  // keeps it whole on the area; the desktop places the others.
+  if (!window.testAttribute(Qt::WA_Moved)) return;
+  // pos() is the frame's corner.
+  const QSize whole = size.grownBy(frame);
+  const int x =
+      std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width()));
+  const int y =
+      std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height()));
+  if (x != window.x() || y != window.y()) window.move(x, y);
+}
+
 void QtUi::applyPlace(int handle) {
   PanelWindow* w = window(handle);
   const auto i = static_cast<std::size_t>(handle);

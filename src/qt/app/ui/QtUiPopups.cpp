@@ -1,4 +1,5 @@
 // Menus, pop-ups, documents, the timer and the event loop of the Qt run-time.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 #include "core/base/Ui.h"
 #include "qt/app/ui/QtUiAdapter.h"
@@ -48,6 +50,20 @@ bool QtUi::confirmPopup(std::string_view title, std::string_view text) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
+}
+
+int QtUi::choicePopup(std::string_view title, std::string_view text,
+                      std::span<const std::string> choices) {
+  QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::NoButton,
+                  dialogParent());
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> buttons;
+  for (const std::string& choice : choices)
+    buttons.push_back(box.addButton(qs(choice), QMessageBox::AcceptRole));
+  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return taken == buttons.end() ? -1 : static_cast<int>(taken - buttons.begin());
 }
 
 SaveAnswer QtUi::saveChangesPopup(std::string_view title, std::string_view text) {
@@ -150,11 +166,23 @@ void QtUi::setTimerPeriod(int milliseconds) {
   }
 }
 
+void QtUi::localizeNumbers(Entry& e) const {
+  if (e.kind != CtlKind::Numeric || e.widget == nullptr) return;
+  // Numeric fields write their numbers as the language does (a decimal comma in German); the
+  // program still reads them as numbers.
+  const QString locale = qs(runtimeWords_.locale);
+  const bool english = locale.isEmpty() || locale.startsWith(QStringLiteral("en"));
+  e.widget->setLocale(english ? QLocale::c() : QLocale(locale));
+}
+
 void QtUi::setRuntimeWords(const RuntimeWords& words) {
   runtimeWords_ = words;
   translator_.reset();  // removes itself from the application
   const QString locale = qs(words.locale);
-  if (locale.isEmpty() || locale.startsWith(QStringLiteral("en"))) return;
+  const bool english = locale.isEmpty() || locale.startsWith(QStringLiteral("en"));
+  for (Entry& e : entries_)
+    localizeNumbers(e);
+  if (english) return;
   auto translator = std::make_unique<QTranslator>();
   if (translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
