@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive at its budgets: keeping a full 16000-record download, and an archive of
 // many loggers over years (by default 100 loggers × 5 years at a 10-minute interval, 26
 // million records): listing the loggers, opening a 16000-record span, exporting one

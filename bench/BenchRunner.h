@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How quilm_bench runs its cases: repetitions and aggregates by default, overridable on the
 // command line, and every comparison case summed up as "ours / default = R".
 #pragma once

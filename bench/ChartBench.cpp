@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the two heavy paths of a download: storing the data lines as they arrive, and
 // the full chart redraw that follows (including the widget's repaint).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart widget against a plain QCustomPlot in its default configuration, drawing the same
 // series at the same size, the two alternating in one process so that the load of a shared
 // machine falls on both alike. Each repetition reports the ratio of their CPU times ("ratio",

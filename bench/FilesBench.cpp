@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data files through the program on the Qt run-time: opening a full-memory file into the
 // main window, and the group window with eight full-memory files (redraw and cursor step).
 // Every case ends with a forced paint of the window it changes, or of what it changed.

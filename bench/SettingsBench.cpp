@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a large Quilm.ini: everything runQuilm() does before the event loop (it
 // reads the saved port settings, the link's tick, the recent files and window places), on
 // the in-memory run-time so that the settings file's share shows. The argument is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a full-memory recording as a spreadsheet file: what the export button and the
 // command line spend before the disk.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the data table while it is open: the page rewrite that follows every cursor move,
 // and Go over a full recording with the page's colours. Both end with a forced paint of the
 // shown windows, as a screen would get.

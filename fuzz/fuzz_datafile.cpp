@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data-file bytes through the reader, then the writer and the reader again: whatever a file
 // holds, reading never overruns, and what was read is written and read back the same: the
 // header, every record's time, and every value to the file's one decimal (an error code

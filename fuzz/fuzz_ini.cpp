@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader on any bytes: no undefined behaviour, and what is written and read again
 // equals what was read.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number readers against the C library: the same value and the same end as strtod in
 // the C locale, hexadecimal forms included.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply bytes straight into the reply parser, for every model: whatever the line holds, the
 // replies come out typed and within their bounds. Links the model library alone.
 //

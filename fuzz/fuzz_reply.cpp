@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply bytes from a logger through the receive path of a started program.
 //
 // Input: byte 0 says what the program is doing when the bytes arrive (bit 0: a download

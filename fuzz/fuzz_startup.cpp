@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up from local.ini and a language file, then every window's texts.
 //
 // Input: the bytes of local.ini, a line "%%", then the bytes of the language file, which

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The two roles of a Quilm site archive on PostgreSQL.
 --
 -- Quilm makes and upgrades the archive's tables itself, so this file does not create

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records in memory keep the description they began with, whatever the logger on the
 // port or the group window does afterwards: a save, the chart, the table, the statistics
 // and a report of records from model A stay A's when a logger of model B identifies, when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SQLite archive on temporary files: damaged or locked files never lost, spooled
 // downloads kept. What both databases do alike is tested on both in
 // tests/site/ArchiveBackendsTest.cpp.

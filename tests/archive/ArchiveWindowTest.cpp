@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive window on the memory run-time over a real archive file: the loggers and
 // their histories, a span opened as the records in memory or written to a file whatever
 // its length, and data files dropped on the window kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audit trail names the account that really runs the program. Whoever starts it can
 // set USER, LOGNAME and USERNAME to any name; none of them may reach the trail.
 #include <pwd.h>

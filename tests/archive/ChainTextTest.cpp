@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a chain link hashes: the same rows give the same bytes, and no two different
 // rows (or positions, or predecessors) give the same bytes.
 #include "model/archive/ChainText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The count of gaps kept up to date download by download must always be what counting the
 // whole history again finds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every download handed to the archive the moment it ends, and nothing lost when the
 // archive cannot take it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How downloads fold into a logger's history: values kept exactly, overlaps kept once,
 // conflicts kept apart, gaps found.
 #include "model/archive/KeptRecords.h"

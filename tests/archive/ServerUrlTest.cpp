@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the site archive's address: every form libpq reads, and text that is none.
 #include <gtest/gtest.h>
 

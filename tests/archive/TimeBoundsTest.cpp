@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times typed to bound an archive span.
 #include "model/archive/TimeBounds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive under faults that come from outside the program, made real: another program
 // holding the archive file, and a disk that fills up. Each is told, and nothing kept
 // before is lost or damaged.
@@ -15,6 +16,7 @@
 #include "core/app/cli/CommandLine.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
+#include "support/ProgramRun.h"
 
 namespace quilm {
 namespace {
@@ -22,10 +24,7 @@ namespace {
 constexpr int kOneChannel = 5;               // a model with the temperature alone
 constexpr std::uint32_t kStart = 771769800;  // 2024-06-15 12:30:00
 
-struct Finished {
-  int exitCode = -1;
-  std::string out, err;
-};
+using testing::Finished;
 
 class ArchiveFaults : public ::testing::Test {
  protected:
@@ -65,16 +64,7 @@ class ArchiveFaults : public ::testing::Test {
     process.setProcessEnvironment(environment(archiveDir));
     process.setWorkingDirectory(dir_.path());
     process.start(program, args);
-    Finished f;
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
-      process.kill();
-      process.waitForFinished();
-      return f;
-    }
-    f.exitCode = process.exitCode();
-    f.out = process.readAllStandardOutput().toStdString();
-    f.err = process.readAllStandardError().toStdString();
-    return f;
+    return testing::finishedRun(process);
   }
 
   Finished quilm(const QStringList& args) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the archive commands say and how they end, for the failures a script must tell
 // apart: a file that holds more than its model's memory, an identifier cut to fit, a file
 // that names no logger, and the site archive away.
@@ -12,6 +13,7 @@
 #include "core/app/cli/CommandLine.h"
 #include "model/clock/Clock.h"
 #include "model/files/DataFileFormat.h"
+#include "support/ProgramRun.h"
 
 namespace quilm {
 namespace {
@@ -22,10 +24,7 @@ constexpr std::uint32_t kStart = 771769800;  // 2024-06-15 12:30:00
 // A server that is not there: a socket folder that does not exist.
 const QString kSiteAway = QStringLiteral("postgresql://quilm@/quilm?host=/nonexistent-quilm");
 
-struct Finished {
-  int exitCode = -1;
-  std::string out, err;
-};
+using testing::Finished;
 
 class ArchiveMessages : public ::testing::Test {
  protected:
@@ -63,16 +62,7 @@ class ArchiveMessages : public ::testing::Test {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir_.path());
     process.start(QString::fromUtf8(QUILM_PROGRAM), args);
-    Finished f;
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
-      process.kill();
-      process.waitForFinished();
-      return f;
-    }
-    f.exitCode = process.exitCode();
-    f.out = process.readAllStandardOutput().toStdString();
-    f.err = process.readAllStandardError().toStdString();
-    return f;
+    return testing::finishedRun(process);
   }
 
   QTemporaryDir dir_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as shell users and scripts expect it, the programs run as processes
 // without a display: usage errors, each command's help, the standard streams, write
 // errors, and the manual page against every command's help.
@@ -20,14 +21,12 @@
 #include "model/clock/PcClock.h"
 #include "model/device/Catalogue.h"
 #include "model/files/DataFileFormat.h"
+#include "support/ProgramRun.h"
 
 namespace quilm {
 namespace {
 
-struct Finished {
-  int exitCode = -1;
-  std::string out, err;
-};
+using testing::Finished;
 
 class Conventions : public ::testing::Test {
  protected:
@@ -63,19 +62,10 @@ class Conventions : public ::testing::Test {
     process.setWorkingDirectory(dir_.path());
     if (!outFile.isEmpty()) process.setStandardOutputFile(outFile);
     process.start(QString::fromUtf8(program), args);
-    Finished f;
-    if (!process.waitForStarted(10'000)) return f;
+    if (!process.waitForStarted(10'000)) return {};
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
-      process.kill();
-      process.waitForFinished();
-      return f;
-    }
-    f.exitCode = process.exitCode();
-    f.out = process.readAllStandardOutput().toStdString();
-    f.err = process.readAllStandardError().toStdString();
-    return f;
+    return testing::finishedRun(process);
   }
 
   QTemporaryDir dir_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloads ended by a signal at random moments, with real processes: the command line and
 // the window program (offscreen, driven as a user would) download from the simulator at
 // 9600 baud and are killed with SIGKILL or stopped with SIGTERM. After the next start the

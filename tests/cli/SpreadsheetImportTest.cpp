@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet files as a real spreadsheet program reads them: the program converts a
 // data file into both dialects, LibreOffice opens each under an English and a German
 // locale with the import settings it offers a new user (tab, comma and semicolon all

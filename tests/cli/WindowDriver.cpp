@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as a user drives it, as a process of its own so that a test can kill
 // it: the real windows (offscreen), the archive as the program starts it, the signals
 // caught as the program catches them, and Start pressed once the logger is known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration windows on the in-memory run-times, against a logger that keeps what is
 // written to it and reads it back, perhaps altered.
 #include "core/base/Serial.h"

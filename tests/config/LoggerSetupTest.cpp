@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/Serial.h"
 #include "core/base/Ui.h"
 #include "core/config/LoggerSetup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger-setup window on the in-memory run-times: the shipped English texts, callbacks
 // routed as in the program, a project directory of its own for the setting profiles, and
 // a logger that answers every command.

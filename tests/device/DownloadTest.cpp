@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download fed through the parser: what the store and the main window make of records.
 #include <gtest/gtest.h>
 

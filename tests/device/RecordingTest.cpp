@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending records to a recording, without a program around it.
 #include "model/device/Recording.h"
 

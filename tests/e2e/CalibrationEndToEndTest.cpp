@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration windows against the simulated logger: the window shows what the logger
 // holds, Set writes the typed values and the read-back confirms them, and a logger that
 // does not answer is reported without closing anything.

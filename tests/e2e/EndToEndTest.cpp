@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quilm as a user runs it — the real windows, the real serial port, the whole start-up and
 // event loop — against the logger simulator on a pseudo-terminal.
 #include "e2e/EndToEndFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger-setup window against the simulated logger: what the window sends arrives,
 // the logger's next replies show it, and a logger that does not confirm is reported.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that went wrong on the way: cut while written or copied, with the line ends of
 // other systems, no data file at all, and values too wide for a line.
 #include <gtest/gtest.h>

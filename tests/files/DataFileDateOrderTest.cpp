@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a data file whose date order is not the preferred one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data-file text for the format's tests: the header lines the writer makes and records.
 #pragma once
 

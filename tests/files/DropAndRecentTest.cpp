@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data files dropped on the windows, the list of recent files behind the open command, and
 // the places of the windows, kept in Quilm.ini from one run to the next; on the in-memory
 // run-time.

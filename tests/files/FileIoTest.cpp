@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader and the one writer of every file: what they refuse, and what they leave.
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands on the in-memory run-time: which window a print button prints, what
 // the report hands to the printer piece by piece, and what the user is told when the print
 // dialog is cancelled or printing fails.

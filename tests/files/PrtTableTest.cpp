@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's texts: the range typed at the prompt, the title lines, the column titles of
 // each model, the value cells and the record lines, and that the columns line up.
 #include "model/files/PrtTable.h"

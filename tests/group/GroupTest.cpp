@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group window on the in-memory run-time: saved files in slots, drawn over each other
 // under one offset and range, with a read-out per slot.
 #include <sys/stat.h>

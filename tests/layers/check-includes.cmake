@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a header of a library above its own: model/ may include
 # only model/, core/ only model/ and core/; neither includes Qt. A file's folder is its
 # library, so this keeps the folder honest.

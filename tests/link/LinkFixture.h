@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A running program on the in-memory run-times, for the link tests: windows loaded, the
 // port open, the texts the link shows filled with recognisable words.
 #pragma once

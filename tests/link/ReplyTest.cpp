@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply parser on its own: lines in, typed replies out, no program around it.
 #include "model/link/Reply.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "core/base/WindowHandles.h"
 #include "core/link/serial/FakeSerial.h"
 #include "core/local/Local.h"
+#include "local/LocalFixture.h"
 #include "model/clock/PcClock.h"
 #include "model/config/SetupChecks.h"
 #include "model/device/Catalogue.h"
@@ -23,82 +25,11 @@ namespace quilm {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kResources = fs::path(QUILM_SOURCE_DIR) / "resources";
-
-std::string freshDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("quilm_local_") + info->test_suite_name() + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const fs::path dir = fs::path(::testing::TempDir()) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80           ? 1
-                          : (c >> 5) == 0x6  ? 2
-                          : (c >> 4) == 0xE  ? 3
-                          : (c >> 3) == 0x1E ? 4
-                                             : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
-class Local : public ::testing::Test {
- protected:
-  Local() : dir(freshDir()), app(ui, serial, clock, dir) {
-    for (const PanelId panel :
-         {PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors,
-          PanelId::SetLogger, PanelId::TempCali, PanelId::RhCali, PanelId::Setting})
-      handleOf(app.win, panel) = ui.loadPanel(panel);
-    ui.setTableSize(Ctl::TableGrid, 1000, 6);  // as start-up sizes it
-    app.local.iniPath = iniPath();             // as localized leaves it
-  }
-  ~Local() override { fs::remove_all(dir); }
-
-  void write(const std::string& name, const std::string& text) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
-  }
-  // Points the program at a language file of the project directory.
-  void useLanguage(const std::string& name, const std::string& text) {
-    write(name, text);
-    app.local.languageName = name;
-    app.local.languagePath = (fs::path(dir) / name).string();
-  }
-  std::vector<std::string> boxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& p : ui.popups())
-      texts.push_back(p.text);
-    return texts;
-  }
-  std::string iniPath() const { return (fs::path(dir) / "local.ini").string(); }
-  // The shipped files, copied into the project directory as the build does.
-  void installShipped() {
-    fs::copy(kResources, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-
-  std::string dir;
-  MemoryUi ui;
-  FakeSerial serial;
-  FixedClock clock;
-  App app;
-};
-
-// ---------------------------------------------------------------------------------------
-// local.ini
+using testing::kSmallMain;
+using testing::kWindows;
+using testing::Local;
+using testing::validUtf8;
+using testing::WindowCase;
 
 struct PrefsCase {
   const char* what;
@@ -264,71 +195,7 @@ TEST_F(Local, MissingLocalIniReportsBothFilesAndLeavesTextsEmpty) {
 // ---------------------------------------------------------------------------------------
 // Error boxes of the window functions
 
-struct WindowCase {
-  const char* name;
-  void (*load)(App&);
-  const char* fileError;
-  const char* sectionsError;
-  std::vector<std::string> sections;  // the sections the window reads
-  std::string itemsError;             // one box per empty section
-};
-
-void PrintTo(const WindowCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class WindowErrors : public Local, public ::testing::WithParamInterface<WindowCase> {};
-
-const WindowCase kWindows[] = {
-    {"main",
-     localMainWindow,
-     "ERROR 610: Error reading ini file !",
-     "ERROR 612: Error reading ini sections !",
-     {"MainWindow", "Commands", "Message", "Others"},
-     "ERROR 611: Error reading [General] items !"},
-    {"commSet",
-     localCommSetWindow,
-     "ERROR 616: Error reading ini file !",
-     "ERROR 618: Error reading ini sections !",
-     {"CommSetWindow"},
-     "ERROR 617: Error reading [General] items !"},
-    {"loggerSet",
-     localLoggerSetWindow,
-     "ERROR 628: Error reading ini file !",
-     "ERROR 630: Error reading ini sections !",
-     {"LoggerSetWindow"},
-     "ERROR 629: Error reading [General] items !"},
-    {"tempCali",
-     localTempCaliWindow,
-     "ERROR 619: Error reading ini file !",
-     "ERROR 621: Error reading ini sections !",
-     {"TempCaliWindow"},
-     "ERROR 620: Error reading [TempCaliWindow] items !"},
-    {"rhCali",
-     localRhCaliWindow,
-     "ERROR 619: Error reading ini file !",
-     "ERROR 621: Error reading ini sections !",
-     {"RhCaliWindow"},
-     "ERROR 620: Error reading [RhCaliWindow] items !"},
-    {"table",
-     localTableWindow,
-     "ERROR 619: Error reading ini file !",
-     "ERROR 621: Error reading ini sections !",
-     {"TableWindow"},
-     "ERROR 620: Error reading [TableWindows] items !"},
-    {"statistic",
-     localStatisticWindow,
-     "ERROR 622: Error reading ini file !",
-     "ERROR 624: Error reading ini sections !",
-     {"StatisticWindow"},
-     "ERROR 623: Error reading [General] items !"},
-    {"group",
-     localGroupFilesWindow,
-     "ERROR 625: Error reading ini file !",
-     "ERROR 627: Error reading ini sections !",
-     {"GroupFilesWindow", "MainWindow"},
-     "ERROR 626: Error reading [General] items !"},
-};
 
 TEST_P(WindowErrors, MissingFile) {
   app.local.languageName = "absent.ini";
@@ -357,14 +224,6 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, WindowErrors, ::testing::ValuesIn(kWindows)
 
 // ---------------------------------------------------------------------------------------
 // Applying texts
-
-const char* const kSmallMain =
-    "[MainWindow]\nMainTitle = Quilm test\nMenu1 = Open\nMenu3 = Port\nMenu4 = Setup\n"
-    "TXTDate = Day\nTXTTime = Clock\nTXTYAxisR = Humidity %RH\nSWXAxisL = Index\n"
-    "SWXAxisR = Time\nCursor1 = C1\nScaleMenu3 = All\nTXTOnGraph1 = Air\n"
-    "[Commands]\nCMDExit = Quit\nCMDOk = OK\n"
-    "[Message]\nMSG1 = \"Hello\"\nWARN9 = Careful\n"
-    "[Others]\nVersion = Release\n";
 
 TEST_F(Local, MainWindowTakesItsTexts) {
   useLanguage("lang.ini", kSmallMain);
@@ -475,267 +334,6 @@ TEST_F(Local, LongTextsAreCutToTheirBuffers) {
   for (const std::string* s : {&app.tx.wTemperature, &app.tx.cmdOk, &app.tx.msg[3]}) {
     EXPECT_TRUE(validUtf8(*s));
   }
-}
-
-// ---------------------------------------------------------------------------------------
-// Shipped files
-
-class ShippedLanguage : public Local, public ::testing::WithParamInterface<const char*> {
- protected:
-  // Every window with the texts of the language file under test, as the program starts.
-  void loadEveryWindow() {
-    installShipped();
-    IniDocument prefs;
-    ASSERT_TRUE(prefs.readFile(iniPath()));
-    prefs.putRaw("General", "Language File", std::string("lang/") + GetParam());
-    ASSERT_TRUE(prefs.writeFile(iniPath()));
-    localInit(app);
-    localized(app);
-    localMainWindow(app);
-    for (const WindowCase& w : kWindows)
-      w.load(app);
-  }
-};
-
-TEST_P(ShippedLanguage, HoldsEveryItemTheProgramReads) {
-  IniDocument doc;
-  const fs::path file = kResources / "lang" / GetParam();
-  ASSERT_TRUE(doc.readFile(file.string())) << file;
-  for (const LanguageItem& item : languageItems()) {
-    const auto text = doc.getRaw(item.section, item.item);
-    ASSERT_TRUE(text.has_value()) << GetParam() << ": [" << item.section << "] " << item.item;
-    EXPECT_TRUE(validUtf8(*text)) << item.item;
-    if (item.capacity > 0) {
-      EXPECT_LE(text->size(), item.capacity) << GetParam() << ": " << item.item << " is cut";
-    }
-  }
-}
-
-TEST_P(ShippedLanguage, LoadsEveryWindowWithoutComplaint) {
-  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
-  EXPECT_TRUE(ui.popups().empty()) << (ui.popups().empty() ? "" : ui.popups()[0].text);
-
-  IniDocument lang;
-  ASSERT_TRUE(lang.readFile(app.local.languagePath));
-  const auto item = [&](const char* section, const char* name) {
-    return lang.getRaw(section, name).value_or("?");
-  };
-  EXPECT_EQ(ui.panelTitle(app.win.idMonitor), item("MainWindow", "MainTitle"));
-  EXPECT_EQ(ui.panelTitle(app.win.idSetting), item("CommSetWindow", "CommSetTitle"));
-  EXPECT_EQ(ui.label(Ctl::MonitorHelp), item("MainWindow", "Menu9"));
-  EXPECT_FALSE(app.tx.warn[23].empty());
-  EXPECT_FALSE(app.tx.wDegree[1].empty());
-
-  const auto& modes = ui.control(Ctl::SetLoggerStartMode).items;
-  ASSERT_EQ(modes.size(), 3u);
-  EXPECT_EQ(modes[0].label, app.tx.wStartMode20);
-  EXPECT_EQ(modes[0].value, 20);
-  EXPECT_EQ(modes[1].value, 0);
-  EXPECT_EQ(modes[2].value, 1);
-  EXPECT_EQ(ui.label(Ctl::SetLoggerIdOk), app.tx.cmdOk);
-  EXPECT_EQ(ui.control(Ctl::SetLoggerSleep).onText, item("LoggerSetWindow", "SleepMode2"));
-
-  const auto& conditions = ui.control(Ctl::TableCondition).items;
-  ASSERT_EQ(conditions.size(), 2u);
-  EXPECT_EQ(conditions[0].label, item("TableWindow", "TableCondition1"));
-  EXPECT_EQ(conditions[1].value, 1);
-  ASSERT_GE(ui.control(Ctl::TableGrid).captions.size(), 3u);
-  EXPECT_EQ(ui.control(Ctl::TableGrid).captions[0], item("TableWindow", "Col1"));
-  EXPECT_EQ(ui.control(Ctl::TableGrid).captions[2], item("TableWindow", "Col3"));
-
-  EXPECT_EQ(ui.label(Ctl::StatMax2), ui.label(Ctl::StatMax1));
-  EXPECT_EQ(ui.label(Ctl::StatHistogram1), app.tx.wHistogramT);
-  EXPECT_EQ(ui.control(Ctl::GroupChart).left.name, item("MainWindow", "TXTYAxisL"));
-  EXPECT_EQ(ui.control(Ctl::GroupChart).bottom.name, item("MainWindow", "SWXAxisL"));
-  EXPECT_EQ(ui.text(Ctl::GroupStatus), app.tx.wNotes);
-  EXPECT_EQ(ui.label(Ctl::TempCaliRefresh), app.tx.cmdRecall);
-}
-
-// Each start a model offers says what starts the recording, in words, and no two of a
-// model's starts read alike.
-TEST_P(ShippedLanguage, StartModesSayWhatStartsTheRecording) {
-  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
-  const auto word = [this](int code) -> const std::string& {
-    switch (code) {
-      case 0:
-        return app.tx.wStartMode0;
-      case 1:
-        return app.tx.wStartMode1;
-      case 2:
-        return app.tx.wStartMode2;
-      case 3:
-        return app.tx.wStartMode3;
-      case 4:
-        return app.tx.wStartMode4;
-      default:
-        return app.tx.wStartMode20;
-    }
-  };
-  for (int index = 0; index < kCatalogueSize; ++index) {
-    std::set<std::string> shown;
-    for (const int code : catalogueRow(index).startModes) {
-      const std::string& text = word(code);
-      EXPECT_FALSE(text.empty()) << index << " " << code;
-      EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
-      EXPECT_TRUE(shown.insert(text).second) << index << " offers twice: " << text;
-    }
-  }
-}
-
-// The words the run-time shows by itself (its standard buttons and dialogs, the data-file
-// dialogs' types) follow the language file, and English keeps the words it always had.
-TEST_P(ShippedLanguage, GivesTheRunTimeItsLanguageAndDataFileTypes) {
-  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
-  const bool german = std::string(GetParam()) == "Deutsch.ini";
-  const RuntimeWords& words = ui.runtimeWords();
-  EXPECT_EQ(words.locale, german ? "de" : "en");
-  EXPECT_EQ(words.dataFiles, german ? "Textdateien (*.txt)" : "Text files (*.txt)");
-  EXPECT_TRUE(words.allFiles.ends_with("(*)")) << words.allFiles;
-  EXPECT_EQ(app.tx.wFileName, german ? "Dateiname:" : "File name:");
-  EXPECT_EQ(app.tx.wFileTitle, german ? "DATEI=" : "FILE=");
-  EXPECT_EQ(app.tx.wRhAxis, german ? "%rF" : "%Rh");
-  EXPECT_EQ(app.tx.wFindReportTitle, german ? "Schnittstelle suchen" : "Search COM PORT");
-  EXPECT_EQ(words.noPrintJob, german ? "Es ist kein Druckauftrag offen." : "No print job is open.");
-  EXPECT_EQ(words.pdfNotWritten, app.tx.wPdfNotWritten);
-}
-
-TEST_F(Local, ALanguageFileWithoutRunTimeWordsLeavesTheRunTimeInEnglish) {
-  useLanguage("lang.ini", kSmallMain);
-  localMainWindow(app);
-  EXPECT_EQ(ui.runtimeWords().locale, "");
-  EXPECT_EQ(ui.runtimeWords().dataFiles, "Text files (*.txt)");
-  EXPECT_EQ(ui.runtimeWords().allFiles, "All files (*)");
-}
-
-TEST_P(ShippedLanguage, GivesEveryMainWindowButtonAToolTipOfItsOwn) {
-  ASSERT_NO_FATAL_FAILURE(loadEveryWindow());
-
-  std::vector<std::string> tips;
-  for (const CtlInfo& info : allControls()) {
-    if (info.panel != PanelId::Monitor || info.kind != CtlKind::Button) continue;
-    const std::string& tip = ui.control(info.ctl).toolTip;
-    EXPECT_FALSE(tip.empty()) << GetParam() << ": " << info.name;
-    EXPECT_NE(tip, ui.label(info.ctl)) << GetParam() << ": " << info.name << " only repeats itself";
-    tips.push_back(tip);
-  }
-  std::sort(tips.begin(), tips.end());
-  EXPECT_EQ(std::adjacent_find(tips.begin(), tips.end()), tips.end()) << GetParam();
-  // The charts say which keys move their cursors.
-  for (Ctl chart : {Ctl::MonitorChart, Ctl::GroupChart, Ctl::StatHistogram1, Ctl::StatHistogram2})
-    EXPECT_FALSE(ui.control(chart).toolTip.empty()) << GetParam() << ": " << ctlInfo(chart)->name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,
-                         ::testing::Values("English.ini", "Deutsch.ini"), [](const auto& info) {
-                           std::string n = info.param;
-                           return n.substr(0, n.find('.'));
-                         });
-
-TEST_F(Local, ShippedPreferencesReadWithoutComplaint) {
-  installShipped();
-  localInit(app);
-  localized(app);
-  localMainWindow(app);
-  EXPECT_TRUE(ui.popups().empty());
-  EXPECT_TRUE(fs::is_regular_file(app.local.languagePath)) << app.local.languagePath;
-  EXPECT_GT(app.local.defaultHigh, app.local.defaultLow);
-}
-
-// A local.ini that names no language file leaves the choice to the desktop's locale.
-TEST(DesktopLanguage, TheFirstLocaleVariableSetChoosesTheLanguageFile) {
-  struct Case {
-    const char* lcAll;
-    const char* lcMessages;
-    const char* lang;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"", "", "de_DE.UTF-8", "lang/Deutsch.ini"},
-      {"", "", "de_AT", "lang/Deutsch.ini"},
-      {"", "", "en_US.UTF-8", "lang/English.ini"},
-      {"", "", "", "lang/English.ini"},
-      {"", "", "C", "lang/English.ini"},
-      {"", "en_GB.UTF-8", "de_DE.UTF-8", "lang/English.ini"},
-      {"de_CH.UTF-8", "en_GB.UTF-8", "en_US", "lang/Deutsch.ini"},
-      {"C.UTF-8", "", "de_DE", "lang/English.ini"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(desktopLanguageFile(c.lcAll, c.lcMessages, c.lang), c.file)
-        << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
-  }
-}
-
-TEST_F(Local, ShippedPreferencesLeaveTheLanguageToTheDesktop) {
-  installShipped();
-  localInit(app);
-  localized(app);
-  EXPECT_EQ(app.local.languageName, "");
-  // A file that local.ini names still wins over the desktop's language.
-  IniDocument prefs;
-  ASSERT_TRUE(prefs.readFile(iniPath()));
-  prefs.putRaw("General", "Language File", "lang/English.ini");
-  ASSERT_TRUE(prefs.writeFile(iniPath()));
-  localized(app);
-  EXPECT_EQ(app.local.languageName, "lang/English.ini");
-}
-
-// Read-outs, statistics and table cells write numbers as the language does.
-TEST(Decimals, GermanWritesADecimalCommaAndLeavesDatesTimesAndWordsAlone) {
-  struct Case {
-    const char* locale;
-    const char* text;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"de",
-       "#   12 T= 23.0\xC2\xB0"
-       "C  RH= 45.5%rF  2026-12-14 12:00:00",
-       "#   12 T= 23,0\xC2\xB0"
-       "C  RH= 45,5%rF  2026-12-14 12:00:00"},
-      {"de", "-0.25", "-0,25"},
-      {"de", "E01 v2.x .5 5. 1.2.3", "E01 v2.x .5 5. 1,2,3"},
-      {"en", "23.0 -0.25", "23.0 -0.25"},
-      {"", "23.0", "23.0"},
-  };
-  for (const Case& c : cases) {
-    Texts tx;
-    tx.wLocale = c.locale;
-    EXPECT_EQ(localizedDecimals(tx, c.text), c.shown) << c.locale << " " << c.text;
-  }
-}
-
-TEST_F(Local, SwitchingToGermanChangesTheWords) {
-  installShipped();
-  IniDocument prefs;
-  ASSERT_TRUE(prefs.readFile(iniPath()));
-  prefs.putRaw("General", "Language File", "lang/Deutsch.ini");
-  ASSERT_TRUE(prefs.writeFile(iniPath()));
-  localized(app);
-  localMainWindow(app);
-  EXPECT_EQ(ui.label(Ctl::MonitorExit), "Beenden");
-}
-
-// ---------------------------------------------------------------------------------------
-// Help
-
-TEST_F(Local, HelpOpensTheShippedDocumentOnCommitOnly) {
-  installShipped();
-  cHelpCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorHelp, Event::LeftClick});
-  EXPECT_TRUE(ui.openedDocuments().empty());
-  EXPECT_EQ(cHelpCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorHelp, Event::Commit}), 0);
-  ASSERT_EQ(ui.openedDocuments().size(), 1u);
-  EXPECT_EQ(ui.openedDocuments()[0], (fs::path(dir) / kHelpDocument).string());
-  EXPECT_TRUE(ui.popups().empty());
-}
-
-TEST_F(Local, MissingHelpIsReported) {
-  app.tx.warn[9] = "Note";
-  app.tx.wHelpMissing = "No help here.";
-  cHelpCallBack(app, UiEvent{PanelId::Monitor, Ctl::MonitorHelp, Event::Commit});
-  EXPECT_TRUE(ui.openedDocuments().empty());
-  ASSERT_EQ(ui.popups().size(), 1u);
-  EXPECT_EQ(ui.popups()[0].title, "Note");
-  EXPECT_EQ(ui.popups()[0].text, "No help here.\n" + (fs::path(dir) / kHelpDocument).string());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's drawing: dense lines reduced per pixel column without changing the picture,
 // marks above the data, cursors that move without a redraw of the data, and a message line
 // that keeps up with per-record progress without repainting per record.

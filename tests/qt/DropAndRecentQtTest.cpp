@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the real windows, the open command's drop-down of recent files and the
 // places of the windows, on the Qt run-time (offscreen).
 #include <QAbstractButton>

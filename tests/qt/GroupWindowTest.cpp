@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group window on the Qt run-time: saved files of different models and units in each
 // language, and the context menu that empties a slot.
 //   QUILM_SHOT_DIR=/tmp/quilm-shots ./quilm_qt_tests --gtest_filter='QtGroupWindow.*'

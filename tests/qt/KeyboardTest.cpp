@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows without a mouse: the main window's command keys, Escape in the other
 // windows, the chart cursors on the arrow keys, Tab through every window, the focus
 // highlight, and the names a screen reader speaks for every control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port-settings window on the real run-times: the device behind each number, and the
 // Auto button finding the simulated logger on a pseudo-terminal mapped to COM3.
 #include <stdlib.h>

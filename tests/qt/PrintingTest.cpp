@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands on the real windows, printing into PDF files that are read back with
 // the poppler tools: the report's text, and pictures of windows whose charts stay text and
 // lines rather than pixels.

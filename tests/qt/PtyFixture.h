@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pseudo-terminal behind port 5, for the tests of the Qt serial run-time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog with file types, as the spreadsheet export uses it: the type offered
 // first, the type the user leaves chosen, and cancelling.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of every window filled with sample data, for looking at the layout:
 //   QUILM_SHOT_DIR=/tmp/quilm-shots ./quilm_qt_tests --gtest_filter='QtScreenshots.*'
 // Skipped when QUILM_SHOT_DIR is not set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSerialPort run-time against a pseudo-terminal, and the port-number rules.
 #include <fcntl.h>
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the Qt tests: one offscreen QApplication for the whole run.
 #include <QApplication>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt windows: every control exists, values and attributes round-trip, user actions
 // arrive as events, graphs and tables hold what the program gave them.
 #include <qcustomplot.h>
@@ -28,6 +29,7 @@
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/Ui.h"
 #include "qt/QtTestSupport.h"
+#include "qt/QtUiTest.h"
 #include "qt/app/ui/QtChart.h"
 #include "qt/app/ui/QtUi.h"
 #include "qt/app/ui/QtWidgets.h"
@@ -35,29 +37,13 @@
 namespace quilm {
 namespace {
 
+using test::QtUiTest;
+
 using ::testing::ElementsAre;
 
 constexpr PanelId kWindows[] = {
     PanelId::Statistic, PanelId::Monitor, PanelId::Table, PanelId::Monitors, PanelId::SetLogger,
     PanelId::TempCali,  PanelId::RhCali,  PanelId::Msg,   PanelId::Archive,  PanelId::Setting};
-
-class QtUiTest : public test::QtUiFixture {
- protected:
-  template <typename T>
-  T* widget(PanelId panel, Ctl ctl) {
-    QWidget* w = window(panel);
-    return w ? w->findChild<T*>(test::objectNameOf(ctl)) : nullptr;
-  }
-  qt::Chart* chart(PanelId panel, Ctl ctl) {
-    return dynamic_cast<qt::Chart*>(widget<QWidget>(panel, ctl));
-  }
-  std::vector<Event> kinds() const {
-    std::vector<Event> out;
-    for (const UiEvent& e : events)
-      out.push_back(e.event);
-    return out;
-  }
-};
 
 bool kindMatches(CtlKind kind, QObject* o) {
   switch (kind) {
@@ -438,240 +424,6 @@ TEST_F(QtUiTest, ModalPopupsAnswerWithTheUsersChoice) {
     }
   });
   EXPECT_EQ(ui->promptPopup("Print", "Range", 20), std::nullopt);
-}
-
-class QtGraphTest : public QtUiTest {
- protected:
-  void SetUp() override {
-    QtUiTest::SetUp();
-    ui->showPanel(ui->loadPanel(PanelId::Monitor));
-    c = chart(PanelId::Monitor, Ctl::MonitorChart);
-    QCoreApplication::processEvents();  // lay the window out
-    c->plot()->replot();
-  }
-  qt::Chart* c = nullptr;
-};
-
-TEST_F(QtGraphTest, PlotsAWholeRecordingAsOneSeries) {
-  std::vector<double> y(16000);
-  for (std::size_t i = 0; i < y.size(); ++i)
-    y[i] = 20.0 + std::sin(static_cast<double>(i) / 500.0);
-  const int first = ui->plotY(Ctl::MonitorChart, y, {0x000000, Marker::Dot, true, Axis::Left});
-  const int second = ui->plotY(Ctl::MonitorChart, y, {0x0000FF, Marker::Dot, true, Axis::Right});
-  EXPECT_GT(first, 0);
-  EXPECT_NE(first, second);
-  QCustomPlot* p = c->plot();
-  ASSERT_EQ(p->graphCount(), 2);
-  EXPECT_EQ(p->graph(0)->dataCount(), 16000);
-  EXPECT_EQ(p->graph(0)->pen().color(), QColor(0, 0, 0));
-  EXPECT_EQ(p->graph(1)->valueAxis(), p->yAxis2);
-  p->replot();
-  EXPECT_NEAR(p->xAxis->range().lower, 0.0, 1e-9);
-  EXPECT_NEAR(p->xAxis->range().upper, 15999.0, 1e-9);
-}
-
-TEST_F(QtGraphTest, ErrorMarksShareOneSeriesAndTextsAreItems) {
-  const int items = c->plot()->itemCount();
-  for (int k = 0; k < 500; ++k)
-    ui->plotPoint(Ctl::MonitorChart, k, 20.0, Marker::Cross, 0xFF0000, Axis::Left);
-  ui->plotText(Ctl::MonitorChart, 0, 20.0, "Temperature", 0x000000, Axis::Left);
-  EXPECT_EQ(c->plot()->graphCount(), 1);
-  EXPECT_EQ(c->plot()->graph(0)->dataCount(), 500);
-  EXPECT_EQ(c->plot()->itemCount(), items + 1);
-  ui->deletePlots(Ctl::MonitorChart);
-  EXPECT_EQ(c->plot()->plottableCount(), 0);
-  EXPECT_EQ(c->plot()->itemCount(), items) << "the cursors stay";
-}
-
-TEST_F(QtGraphTest, AxesFollowManualRangeAutoscaleOffsetAndLabels) {
-  const std::vector<double> y{18.7, 20.0, 24.2, 22.0, 21.0};
-  ui->plotY(Ctl::MonitorChart, y, {});
-  ui->setAxisRange(Ctl::MonitorChart, Axis::Left, 18, 25);
-  c->plot()->replot();
-  EXPECT_DOUBLE_EQ(c->plot()->yAxis->range().lower, 18);
-  EXPECT_DOUBLE_EQ(c->plot()->yAxis->range().upper, 25);
-  ui->setAxisAuto(Ctl::MonitorChart, Axis::Left);
-  c->plot()->replot();
-  EXPECT_LT(c->plot()->yAxis->range().lower, 18.7);
-  EXPECT_GT(c->plot()->yAxis->range().upper, 24.2);
-
-  ui->setXOffset(Ctl::MonitorChart, 1001.0);
-  c->plot()->replot();
-  const QVector<QString> numbers = c->plot()->xAxis->tickVectorLabels();
-  ASSERT_FALSE(numbers.isEmpty());
-  for (const QString& label : numbers) {
-    EXPECT_GE(label.toDouble(), 1001.0) << label.toStdString();
-    EXPECT_LE(label.toDouble(), 1005.0) << label.toStdString();
-  }
-  ui->addXLabel(Ctl::MonitorChart, 0, "08:00:00");
-  ui->addXLabel(Ctl::MonitorChart, 4, "08:00:08");
-  ui->setXShowsLabels(Ctl::MonitorChart, true);
-  c->plot()->replot();
-  EXPECT_TRUE(c->plot()->xAxis->tickVectorLabels().contains(QStringLiteral("08:00:08")));
-  ui->setXShowsLabels(Ctl::MonitorChart, false);
-  c->plot()->replot();
-  EXPECT_FALSE(c->plot()->xAxis->tickVectorLabels().contains(QStringLiteral("08:00:08")));
-}
-
-TEST_F(QtGraphTest, CursorsSitOnPointsInSnapMode) {
-  const std::vector<double> y{10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-  ui->plotY(Ctl::MonitorChart, y, {});
-  ui->setCursorSnap(Ctl::MonitorChart, false);
-  ui->setCursorX(Ctl::MonitorChart, 1, 3.3);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 1), 3.3);
-  ui->setCursorSnap(Ctl::MonitorChart, true);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 1), 3.0);
-  EXPECT_DOUBLE_EQ(ui->cursorY(Ctl::MonitorChart, 1), 13.0);
-  ui->setCursorX(Ctl::MonitorChart, 2, 42.0);  // beyond the data: the nearest point
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 2), 9.0);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 3), 0.0) << "only cursors 1 and 2";
-  ui->deletePlots(Ctl::MonitorChart);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 2), 42.0) << "no point to sit on";
-}
-
-TEST_F(QtGraphTest, DraggingACursorSnapsAndCommitsOnRelease) {
-  std::vector<double> y(100);
-  for (std::size_t i = 0; i < y.size(); ++i)
-    y[i] = static_cast<double>(i % 7);
-  ui->plotY(Ctl::MonitorChart, y, {});
-  ui->setCursorSnap(Ctl::MonitorChart, true);
-  ui->setCursorX(Ctl::MonitorChart, 1, 10);
-  ui->setCursorX(Ctl::MonitorChart, 2, 90);
-  QCustomPlot* p = c->plot();
-  p->replot();
-  const int row = p->axisRect()->rect().center().y();
-  const auto at = [&](double x) { return QPointF(p->xAxis->coordToPixel(x), row); };
-  auto mouse = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, pos, p->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(p, &e);
-  };
-  mouse(QEvent::MouseButtonPress, at(90.2), Qt::LeftButton);
-  mouse(QEvent::MouseMove, at(60.0), Qt::LeftButton);
-  EXPECT_TRUE(events.empty() || events.back().event != Event::Commit);
-  mouse(QEvent::MouseButtonRelease, at(55.3), Qt::NoButton);
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().event, Event::Commit);
-  EXPECT_EQ(events.back().ctl, Ctl::MonitorChart);
-  EXPECT_EQ(events.back().data1, 2) << "the cursor nearest to the press moved";
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 2), 55.0);
-  EXPECT_DOUBLE_EQ(ui->cursorY(Ctl::MonitorChart, 2), 55 % 7);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::MonitorChart, 1), 10.0);
-}
-
-TEST_F(QtGraphTest, HistogramBarsAndTheirCursor) {
-  ui->loadPanel(PanelId::Statistic);
-  const std::vector<double> x{0.5, 1.5, 2.5, 3.5};
-  const std::vector<int> counts{0, 3, 5, 1};
-  ui->plotBars(Ctl::StatHistogram1, x, counts, 0xFF0000);
-  ui->setCursorSnap(Ctl::StatHistogram1, true);
-  ui->setCursorX(Ctl::StatHistogram1, 1, 2.4);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::StatHistogram1, 1), 2.5);
-  EXPECT_DOUBLE_EQ(ui->cursorY(Ctl::StatHistogram1, 1), 5.0);
-  EXPECT_DOUBLE_EQ(ui->cursorX(Ctl::StatHistogram1, 2), 0.0) << "a histogram has one cursor";
-}
-
-TEST_F(QtUiTest, TableTakesWholeColumnsAndCellColours) {
-  ui->loadPanel(PanelId::Table);
-  ui->setTableSize(Ctl::TableGrid, 1000, 6);
-  std::vector<std::string> numbers(1200);
-  for (std::size_t i = 0; i < numbers.size(); ++i)
-    numbers[i] = std::to_string(i + 1201);
-  ui->setColumnTexts(Ctl::TableGrid, 0, numbers);  // more texts than rows: the rest is left
-  ui->setColumnTexts(Ctl::TableGrid, 9, numbers);  // no such column
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 0), "1201");
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 999, 0), "2200");
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 1000, 0), "");
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, -1, 0), "");
-  ui->setCellColor(Ctl::TableGrid, 5, 3, 0x990000);
-  ui->setCellColor(Ctl::TableGrid, 5, 6, 0x990000);  // outside: ignored
-  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 5, 3), 0x990000);
-  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 5, 4), 0);
-  auto* view = widget<QTableView>(PanelId::Table, Ctl::TableGrid);
-  EXPECT_EQ(view->model()->data(view->model()->index(5, 3), Qt::ForegroundRole).value<QColor>(),
-            QColor(0x99, 0, 0));
-  ui->setColumnCaption(Ctl::TableGrid, 3, "Temp(C)");
-  EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Temp(C)"));
-  ui->setVisibleColumns(Ctl::TableGrid, 4);
-  EXPECT_FALSE(view->isColumnHidden(3));
-  EXPECT_TRUE(view->isColumnHidden(4));
-  EXPECT_TRUE(view->isColumnHidden(5));
-  ui->selectCell(Ctl::TableGrid, 0, 0);
-  EXPECT_EQ(view->currentIndex().row(), 0);
-  ui->setTableSize(Ctl::TableGrid, -1, 6);  // refused
-  EXPECT_EQ(view->model()->rowCount(), 1000);
-}
-
-// A page of cells in one call, with the same contract on both run-times: texts and colours
-// land column by column, an empty span leaves that part alone, a block whose spans disagree
-// with its size is ignored, and cells past the table are skipped.
-class CellBlockContract : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    if (GetParam()) {
-      ui = makeQtUi();
-    } else {
-      ui = std::make_unique<MemoryUi>();
-    }
-    ui->loadPanel(PanelId::Table);
-    ui->setTableSize(Ctl::TableGrid, 3, 6);
-  }
-  void TearDown() override {
-    ui.reset();
-    QCoreApplication::processEvents();
-  }
-  std::unique_ptr<Ui> ui;
-};
-
-TEST_P(CellBlockContract, SetsTextsAndColoursColumnByColumn) {
-  const std::vector<std::string_view> texts{"a0", "a1", "a2", "b0", "b1", "b2"};
-  const std::vector<int> colors{1, 2, 3, 4, 5, 6};
-  ui->setCellBlock(Ctl::TableGrid, {2, 2, 3, texts, colors});
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 2, 2), "a2");
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 3), "b0");
-  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 1, 3), 5);
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 1), "");
-
-  const std::vector<int> black(6, 0);
-  ui->setCellBlock(Ctl::TableGrid, {2, 2, 3, {}, black});  // colours only
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 1, 3), "b1");
-  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 1, 3), 0);
-
-  ui->setCellBlock(Ctl::TableGrid, {0, 2, 2, texts, {}});  // 6 texts for 4 cells: ignored
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 0), "");
-
-  ui->setCellBlock(Ctl::TableGrid, {5, 2, 3, texts, colors});  // the second column is outside
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 0, 5), "a0");
-  EXPECT_EQ(ui->cellColor(Ctl::TableGrid, 2, 5), 3);
-
-  const std::vector<std::string_view> tall{"r0", "r1", "r2", "r3"};
-  ui->setCellBlock(Ctl::TableGrid, {0, 1, 4, tall, {}});  // more rows than the table
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 2, 0), "r2");
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 3, 0), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(BothRunTimes, CellBlockContract, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Qt" : "Memory"; });
-
-TEST_F(QtUiTest, ACellBlockRepaintsTheViewOnce) {
-  ui->loadPanel(PanelId::Table);
-  ui->setTableSize(Ctl::TableGrid, 1000, 6);
-  auto* view = widget<QTableView>(PanelId::Table, Ctl::TableGrid);
-  int changes = 0;
-  QObject::connect(view->model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
-  std::vector<std::string_view> texts(6000, "12.3");
-  std::vector<int> colors(6000, 0x990000);
-  ui->setCellBlock(Ctl::TableGrid, {0, 6, 1000, texts, colors});
-  EXPECT_EQ(changes, 1);
-  const QModelIndex cell = view->model()->index(999, 5);
-  EXPECT_EQ(view->model()->data(cell, Qt::ForegroundRole).value<QColor>(), QColor(0x99, 0, 0));
-  // A marked cell does not rely on its colour alone: it is bold and begins with a sign.
-  EXPECT_EQ(view->model()->data(cell).toString(), QStringLiteral("\u25C6 12.3"));
-  EXPECT_TRUE(view->model()->data(cell, Qt::FontRole).value<QFont>().bold());
-  EXPECT_EQ(ui->cellText(Ctl::TableGrid, 999, 5), "12.3") << "the value itself is unchanged";
-  std::vector<int> black(6000, 0x000000);
-  ui->setCellBlock(Ctl::TableGrid, {0, 6, 1000, {}, black});
-  EXPECT_EQ(view->model()->data(cell).toString(), QStringLiteral("12.3"));
-  EXPECT_FALSE(view->model()->data(cell, Qt::FontRole).isValid());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory port and the real run-time on a pseudo-terminal must read the same bytes
 // into the same lines at every buffer boundary, or the tests on the in-memory port prove
 // nothing about the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message line is given a colour with every line it shows (blue progress, red
 // warnings): each change must reach every text role in both states of the window, while a
 // colour given again must not count as a change, or the line would repaint per record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transcript records both directions of the conversation, escaped and timed.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window on a laptop's screen, 1366 x 768 less a panel, and the access keys of every
 // window. The first runs where ctest gives the run-time such a screen (an offscreen screen of
 // that size) and is skipped on any other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator on a real pseudo-terminal: what a serial client sees.
 #include <fcntl.h>
 #include <poll.h>

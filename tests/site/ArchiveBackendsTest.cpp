@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of archive cases run against both databases: the SQLite file on this computer
 // and the site archive on a PostgreSQL server the tests start. Histories keep each record
 // once, conflicts are kept, gaps are known, a download is kept whole or not at all, and

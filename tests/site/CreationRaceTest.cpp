@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four programs opening one archive that does not exist yet, at the same moment, on both
 // databases: one makes it while the others wait for it, each keeps its file, and no
 // healthy file is ever set aside as damaged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PostgreSQL server of the tests' own: made with initdb in a temporary folder, listening
 // on a Unix socket there and on no TCP port, run as an unprivileged user when the tests
 // run as root. One server serves the whole test program; each test takes a database of

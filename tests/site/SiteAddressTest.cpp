@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program reaching the site archive by every address form libpq reads: several hosts
 // tried in turn, and a service of the user's service file; the drivers' own warnings kept
 // off standard error unless asked for.

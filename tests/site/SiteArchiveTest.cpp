@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site archive on a server the tests start: workstations keeping the same logger at
 // once, the server away and back, and addresses, passwords and roles that do not work.
 #include <QDir>

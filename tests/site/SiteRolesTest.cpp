@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped roles on the tests' own server: a workstation keeps downloads through the
 // program's archive code, and the server refuses it changing or deleting what was kept.
 #include <QFile>

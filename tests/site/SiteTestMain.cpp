@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the site archive: one PostgreSQL server for the whole run, stopped at
 // the end whatever the tests did.
 #include <QCoreApplication>

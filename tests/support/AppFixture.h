@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A running program on the in-memory run-times, the base of the tests that need App:
 // the memory windows, a fake port, a fixed clock, and message texts that name themselves
 // ("msg3", "warn8") so that a test sees which message was shown.

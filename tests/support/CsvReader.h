@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader of separated-value text as spreadsheet programs read it (RFC 4180 with a
 // chosen separator), for checking written files from the reading side. Deliberately a
 // character-by-character state machine, unlike the writer.

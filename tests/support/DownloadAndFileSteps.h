@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's steps with records on the in-memory run-times: a whole download from the
 // simulated logger through the reply parser, and Save and Open through the main window's
 // buttons with the file dialog answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An archive for the tests of the program logic: it remembers what it was given, or
 // fails as told, and holds nothing.
 #pragma once

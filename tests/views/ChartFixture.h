@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window in memory with a recording of chosen values, for the chart tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series a chart draws, computed from a bare record store.
 #include "model/views/ChartSeries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names written into a chart, moved apart so that each can be read.
 #include "model/views/LabelSpread.h"
 

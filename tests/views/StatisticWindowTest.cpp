@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on the in-memory run-time: what each section shows for a channel,
 // when it is cleared, and what opening and the window's own controls recompute.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-table window on the in-memory run-time: the page that follows cursor 1, the
 // panel adapted to the layout, and Go with its colours and counts.
 #include <gtest/gtest.h>

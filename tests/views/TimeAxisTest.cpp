@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings on one clock: the axis that holds them all, the records a window shows, and
 // the record that holds at a cursor's time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time axes tick on round times, and their labels never repeat.
 #include <gtest/gtest.h>
 

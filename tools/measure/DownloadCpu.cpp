@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quilm-download-cpu: how much processor time the program spends while it downloads.
 //
 // Runs Quilm as main() does — the real windows, the real serial port, the whole event

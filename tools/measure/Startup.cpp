@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quilm-startup: the program started to its first painted main window, and the memory it holds
 // at its peak, beside a minimal Qt Widgets program started the same way (scripts/startup-time
 // and scripts/peak-memory run it and compare).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's side of the protocol: identification, status, setup, memory and download.
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's side of the text protocol without any I/O: it takes one command line and
 // gives back the reply lines, streams records during a download and keeps whatever was
 // written to it, so tests can drive it directly.

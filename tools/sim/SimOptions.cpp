@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's options and faults: read by the same option reader as quilm's, then
 // checked here.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulator plays: the model, its recording and the faults, as set on the command
 // line.
 #pragma once

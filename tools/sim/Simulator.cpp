@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-terminal: opening it, pacing the output at the baud rate, and the thread
 // that serves the logger on it.
 #include "Simulator.h"

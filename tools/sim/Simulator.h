@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger simulator: plays a catalogue model on a pseudo-terminal.
 //
 // Two layers. `Logger` (SimLogger.h) is the logger's side of the text protocol without any

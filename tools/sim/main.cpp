@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quilm-sim: a logger on a pseudo-terminal, for trying Quilm without hardware.
 #include <csignal>
 #include <cstdio>

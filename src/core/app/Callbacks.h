@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes every event of the user-interface run-time to the callback that owns it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own callbacks: its close request and dropped files, Exit, and the
 // version mark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link scheduler: the main window's timer drives the whole dialogue with the logger.
 //
 // Exactly one command is outstanding at a time. On each tick the scheduler either waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive window's audit trail: the commands sent to the chosen logger, with who sent
 // them and whether the logger confirmed them, and its export to a file.
 #pragma once

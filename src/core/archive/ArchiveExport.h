@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A span of a logger's history written to a file without passing through the records in
 // memory, so that it may be of any length: the archive window's export and the command
 // line's `archive export` write the same bytes.

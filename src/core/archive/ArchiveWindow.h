@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive window: the loggers the archive keeps, the timeline of a chosen logger (its
 // kept records, its gaps and the span chosen) and the span picker. A span opens as the
 // records in memory, or goes straight to a file whatever its length; data files dropped

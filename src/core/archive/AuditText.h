@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audit trail as text: one line per entry, tab-separated, the same from the command
 // line's `archive audit` and the archive window's export.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audit trail: every command that changes a logger (setup and its alarm limits, clock,
 // identifier and sleep, calibration, Start and Stop of a download) kept in the archive
 // when it is sent and again when the logger confirms it.

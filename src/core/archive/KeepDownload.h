@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping every download in the archive while it runs, and what happens when the archive
 // cannot take it: the user is told, the records stay in memory as unsaved, and the
 // download goes to the spool folder as a data file, kept at the next start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told about the site archive: downloads kept on this computer while it
 // was away, and those sent to it later.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one context every part of Quilm works on: the run-times it talks through and the
 // state of each subsystem. It is created once by main and passed by reference.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive: every download kept, each logger's history in one piece. This is what the
 // program asks of it; the store itself (SQL through Qt) lives with the run-times, and a
 // program without one (tests, a store that failed to open) keeps nothing.

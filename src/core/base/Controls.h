@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window and every control of Quilm, named once.
 //
 // The program logic addresses controls by `Ctl`; each control belongs to exactly one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's message line: where every part reports progress and warnings.
 #pragma once
 

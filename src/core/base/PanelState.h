@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved window states: every control value of a window, kept under a state number in an
 // INI file (section "State <n>", one item per control named as in the control table).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Quilm finds the files it ships and where it keeps the settings it writes.
 //
 // Two layouts:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial run-time: the few port operations the link relies on.
 //
 // Ports are numbered 1..16. QtSerial drives real devices; FakeSerial is scripted by tests.

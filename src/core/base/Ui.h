@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface run-time: everything the program logic asks of windows.
 //
 // Two implementations: QtUi (real windows on Qt Widgets and QCustomPlot) and MemoryUi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' handles the program keeps, and the one table that pairs each window with its
 // handle: start-up, the command line and the tests all load windows through it, so a window
 // added to PanelId without a handle here fails to compile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two calibration windows. Neither writes to the port: each fills the calibration
 // values and raises keyTempCali; the scheduler sends the write and the read-back, and the
 // reply parser fills the window or judges the read-back.

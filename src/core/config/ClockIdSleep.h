@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock, identifier and sleep sections of the logger-setup window. Each fills its
 // lp... parameters and raises its request; the scheduler sends the command.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger-setup window: recording setting, alarm limits and the write buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking in the connected logger's identification and status: the model, the main
 // window's read-outs and messages that follow from them.
 #pragma once

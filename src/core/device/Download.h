@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download: storing each data record as it arrives, the end-of-download verdict, and
 // the main window's Start and Stop buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the records in memory as a data file and opening one again; and what the group
 // window shares of it: the start folder of the file dialogs, and the words that say why a
 // file was not read or what a reading left out.

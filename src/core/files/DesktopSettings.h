@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop should find as the user left it: the data files last opened or saved,
 // offered again from the open command, and where each window was and how big. Both are kept
 // in Quilm.ini beside the port settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/Export.h"
 
 #include "core/files/ReplaceQuestion.h"
@@ -82,12 +83,12 @@ int cExportCallBack(App& app, const UiEvent& event) {
       orDefault(tx.wExportSemicolon, "Spreadsheet, semicolon-separated, decimal comma (*.csv)")};
   const int offered = desktopDialect() == spreadsheet::Dialect::SemicolonComma ? 1 : 0;
   // The folder of the last export, and a name from the identifier and the first record's date.
-  std::string name = proposedFileName(app.download);
-  name.replace(name.size() - 4, 4, ".csv");
   const std::string folder =
       app.files.exportFolder.empty() ? dialogFolder(app.local.savePath) : app.files.exportFolder;
+  const std::string proposed =
+      (std::filesystem::path(folder) / proposedFileName(app.download)).replace_extension(".csv");
   const std::optional<Ui::SaveChoice> choice =
-      app.ui.saveAsPopup(joinPath(folder, name), orDefault(tx.wExport, "Export"), types, offered);
+      app.ui.saveAsPopup(proposed, orDefault(tx.wExport, "Export"), types, offered);
   if (!choice || choice->path.empty()) return 0;
   const std::string& path = choice->path;
 

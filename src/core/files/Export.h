@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the recording in memory (a download or an opened data file) for other programs:
 // the spreadsheet export of the main window, and the file forms the command line saves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands: a picture of a window, and the text report of a record range.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last logger setting per model, kept in QuilmSetting.ini. A convenience memory only:
 // recalling it sends nothing to a logger.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group window: up to eight saved data files overlaid in one chart, each in a slot
 // lettered A to H with its own colour and read-out, all under one offset and range.
 #pragma once

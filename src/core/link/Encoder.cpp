@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/App.h"
 #include "core/base/Serial.h"
 #include "core/link/Link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger link: commands out (encoder) and replies in (tokenizer and parser).
 #pragma once
 

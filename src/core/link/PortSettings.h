@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five serial parameters of the link, the communication-settings window, and the port
 // auto-detection that finds a freshly plugged cable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a language file's items reach the program: which text variable each item fills and
 // what it does to its window. One table of rules per window section; the reader and
 // applier that walk them are in Local.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preferences (local.ini), the language file, and the words every window shows.
 #pragma once
 

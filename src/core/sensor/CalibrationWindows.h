@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration windows' side of a calibration read-back: showing the logger's values,
 // and comparing them with what the user typed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main chart: one line per channel, error marks, channel names, two cursors with
 // their read-outs, the window labels and the running extremes for manual scaling.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls around the main chart: offset, range list, x-label switch, scale menu and
 // the chart title; and adapting the main window to the connected model.
 #pragma once

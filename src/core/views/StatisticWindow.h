@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window: figures and a histogram of one channel, over the whole recording
 // and between the main chart's cursors. The arithmetic is in views/Statistics.h; this shows it.
 #pragma once

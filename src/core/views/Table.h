@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data table window: one page of 1000 records following cursor 1, with alarm marking.
 #pragma once
 

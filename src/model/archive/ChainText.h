@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a link of a logger's chain is the SHA-256 of, the same whichever database
 // holds the rows: the previous link, the table, the position and each chained column
 // as one line. A number is its decimal digits or "null"; a text is its byte length and

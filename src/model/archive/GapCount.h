@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number of a logger's gaps kept up to date as downloads arrive, so that listing the
 // loggers never reads their records. A download changes the gaps only near its own
 // records and the times its session newly expects: the count moves by what changes there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records as the archive keeps them, and the rules that fold a download into a
 // logger's history: each time is kept once, a time that comes back with other values is a
 // conflict, and the times a logger should have recorded but nobody downloaded are gaps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of a recording as they are handed to the archive, read straight from its
 // store: the download hands over each batch with it, the archive needs nothing else.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times typed on the command line to bound a span of the archive.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file whole and writing one atomically: the one reader and the one writer of
 // every file the program opens or saves (data files, spreadsheets, profiles, Quilm.ini).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a program's options the way every command-line tool on the system does: through
 // the C library's getopt_long, so that abbreviations, "--name=value", "--" and clusters of
 // short options behave as users expect. Both programs (quilm and quilm-sim) read theirs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's time counter and calendar.
 //
 // A time counter is the number of seconds since 2000-01-01 00:00:00 local time (no time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC's local civil time, through one interface so tests can set "now".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the logger-setup window and the clock and identifier commands hold for the logger.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the logger-setup window offers for each model, and the checks and conversions of
 // what the user entered there. Plain values only: the callbacks of LoggerSetup and
 // ClockIdSleep move them between the window, the lp... parameters and the requests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of supported logger models, and recognising the connected one.
 //
 // Every model-dependent behaviour asks this table through the catalogue index

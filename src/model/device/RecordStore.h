@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of downloaded (or opened) records and the operations on it.
 //
 // One fixed block: a time column of 16000 counters and a value area of 16000 doubles,

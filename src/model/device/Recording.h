@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording: records and what they were taken with. The download, a data file read
 // back and each group slot are one each, so that dividing, appending, drawing and the
 // cursor read-outs are the same code for all of them.

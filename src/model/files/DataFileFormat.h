@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logged-data text file: six header lines, then one line per record.
 //
 // Writing and reading work on bytes only, so that the save and open commands, the group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sections of QuilmSetting.ini, the last logger setting per model: one section
 // "#<index>" per catalogue index, read and written as plain values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report of a record range: its texts, built from plain values so that the
 // report can be checked without a printer, a window or the program state.
 //

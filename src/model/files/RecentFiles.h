@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of data files last opened or saved, offered again from the open command, and its
 // form in the written settings: items File1..File8 of one section, most recent first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording as a data file and back: the one writer of data files (the window's Save and
 // the command line's download write the same bytes) and the one way a file read becomes a
 // recording (Open and the group slots).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet file: the records of a recording as comma- or semicolon-separated text
 // that spreadsheet programs open without an import dialog.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a command to the logger, built from what the windows hold.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a reply line into typed replies, without acting on them.
 //
 // One line may carry several replies ("i ID NAME m 100 60 C 0 0 >"). What a data record

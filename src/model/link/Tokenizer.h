@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits one reply line into tokens, in place, the way the logger's replies are read.
 //
 // A token is a run of at most 10 characters that are not delimiters (space, tab, line

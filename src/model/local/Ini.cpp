@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/local/Ini.h"
 
 #include "model/base/FileIo.h"

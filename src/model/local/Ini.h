@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI dialect shared by local.ini, the language files, QuilmSetting.ini and the saved
 // port settings Quilm.ini.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers read from text the way strtod and atof read them, but independent of the
 // process locale: the windows' run-time may switch LC_NUMERIC to a decimal comma, while
 // loggers and our files always write a point.

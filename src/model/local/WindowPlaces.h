@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each window was left: its place and size on the desktop, kept in the written
 // settings (section "Windows", one item per window: "x y width height"), and brought back
 // onto the screens there are when it opens again.

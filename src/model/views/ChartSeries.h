@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a chart draws of one channel of a record store, computed without drawing: the
 // line's values with error records filled in, where the error marks go and where the
 // channel's name stands. The main chart and every overlay slot draw from this.

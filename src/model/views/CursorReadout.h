@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-out of a record under a chart cursor, and the text of one stored value. Any
 // recording's chart shows its records this way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where names written into a chart go so that none covers another.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic behind the statistics window: which records each section takes, the figures
 // of a channel's valid values, their histogram and their mean kinetic temperature.
 //

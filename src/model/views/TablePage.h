@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic behind the data-table window: which records its page shows, the text of a
 // value cell, and the alarm-marking rule with its counts over the whole recording.
 //

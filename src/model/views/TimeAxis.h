@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings laid on one clock: the group window's "align by time". Each record stands at
 // its logger time, so loggers that started at different moments or record at different
 // intervals line up where they measured the same moment.

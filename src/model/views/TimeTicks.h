@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks of a time axis on round times: midnights, whole hours or round minutes, as many as
 // fit, so that each label names a moment a reader would name.
 #pragma once

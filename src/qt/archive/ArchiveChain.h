@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hash chain that shows a change to the kept rows.
 //
 // Every logger has one chain through its kept downloads and audit entries, in the order

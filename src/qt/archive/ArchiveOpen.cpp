@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the archive file: making it, upgrading it, and setting a damaged one aside.
 #include <QDateTime>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive's tables and how an older archive is brought up to date.
 //
 // The statements are plain SQL that SQLite and PostgreSQL both read; the few words that

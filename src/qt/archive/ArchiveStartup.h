@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive as the program starts it: where it lives, opening it, and data files taken
 // into it (imports and the downloads waiting in the spool folder).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who keeps an entry in the archive, as the audit trail names them: the operating-system
 // account the program runs as and the computer it runs on. The account is looked up in the
 // system's user database by the effective user id, never read from the environment

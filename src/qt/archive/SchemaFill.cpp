@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows an upgrade step works out from what the archive already holds.
 #include <QSqlQuery>
 #include <QVariant>

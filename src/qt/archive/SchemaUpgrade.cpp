@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing an archive up to date, the same on both databases: only the question "is it
 // empty" is asked differently.
 #include <QSqlQuery>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the site archive on a PostgreSQL server through Qt SQL's QPSQL driver.
 #pragma once
 

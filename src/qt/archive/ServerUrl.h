@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address of a site archive on a database server, read by libpq's own parser
 // (PQconninfoParse), so that it means here exactly what it means to psql: a connection URI
 //   postgresql://[user[:password]@][host][:port][,host[:port]…][/database][?name=value&…]

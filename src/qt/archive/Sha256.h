@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one hash of the archive: downloads, their records, imported files and the chain
 // entries are all named by their SHA-256.
 #pragma once

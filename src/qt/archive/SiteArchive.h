@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site archive: the archive on a PostgreSQL server that every workstation shares,
 // with this computer's archive behind it. A download goes to the server; when the server
 // cannot take it (away, refused, cut off) it is kept here and noted as waiting, and sent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the site archive at start: the environment variable QUILM_ARCHIVE, else the
 // item Url of the section [Archive] in Quilm.ini, names a PostgreSQL server; without
 // either the archive stays on this computer alone.

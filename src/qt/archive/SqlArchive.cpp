@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/archive/SqlArchive.h"
 
 #include <QDateTime>
@@ -40,6 +41,21 @@ QVariant nullNumber() {
 }
 
 }  // namespace
+
+QVariantList SqlArchive::describedColumns(const DownloadToKeep& d) const {
+  return {
+      QDateTime::currentSecsSinceEpoch(),
+      text(workstation_),
+      text(user_),
+      text(d.modelCode),
+      text(d.firmware),
+      QString(QChar::fromLatin1(d.unit)),
+      d.interval,
+      static_cast<qint64>(d.startTime),
+      d.valuesHeld,
+      static_cast<qint64>(d.expectedRecords),
+  };
+}
 
 SqlArchive::SqlArchive(QString connection, std::string location, archive::SqlDialect dialect)
     : connection_(std::move(connection)), location_(std::move(location)), dialect_(dialect) {}
@@ -163,17 +179,8 @@ KeepOutcome SqlArchive::keepOnce(const DownloadToKeep& d, const std::string& ori
   const QString replies = replyText(d.replyLines);
   const QVariant noTime = nullNumber();
   // In the order of downloadChainColumns().
-  const QVariantList chained{
-      QDateTime::currentSecsSinceEpoch(),
-      text(workstation_),
-      text(user_),
-      text(d.modelCode),
-      text(d.firmware),
-      QString(QChar::fromLatin1(d.unit)),
-      d.interval,
-      static_cast<qint64>(d.startTime),
-      d.valuesHeld,
-      static_cast<qint64>(d.expectedRecords),
+  QVariantList chained = describedColumns(d);
+  chained << QVariantList{
       static_cast<int>(d.state),
       static_cast<qint64>(distinct.size()),
       distinct.empty() ? noTime : QVariant(static_cast<qint64>(distinct.front().time)),

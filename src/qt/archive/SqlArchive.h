@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive on Qt SQL: one SQLite file on this computer. The statements are portable
 // SQL, so the same class can serve a server database once it is given one.
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,6 +86,9 @@ class SqlArchive final : public Archive {
   QSqlDatabase database() const;
   bool fail(const QSqlQuery& query);
   std::vector<LoggerSummary> loggersWhere(const QString& condition, const QString& id);
+  // The first columns of a download row, in the order of downloadChainColumns(): when and
+  // by whom it is kept, and how the logger described it. The state, counts and hashes follow.
+  QVariantList describedColumns(const DownloadToKeep& d) const;
   // What folding records into a history did.
   struct Folded {
     std::size_t fresh = 0;

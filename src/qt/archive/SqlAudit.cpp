@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audit trail in the archive's tables.
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking each logger's chain through its downloads and audit entries (ArchiveChain.h).
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A logger's gaps in the archive's tables: what each download said the logger held,
 // against the records kept.
 #include <QSqlDatabase>

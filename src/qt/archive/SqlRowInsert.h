@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding many kept records (or conflicts) to the archive's tables at once: on SQLite as
 // multi-row INSERTs, on a server as one INSERT of arrays, since each statement there is a
 // round trip and a parse of its own.

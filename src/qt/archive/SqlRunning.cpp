@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download kept while it runs: its row is made marked running, its records are folded
 // into the history batch by batch, and its end settles the row (counts, hashes, the link
 // in its logger's chain) from what the tables hold, so that a download cut off at any
@@ -89,17 +90,8 @@ std::int64_t SqlArchive::beginKeepingAs(const DownloadToKeep& d, const std::stri
   // An empty text, not a null one: the columns are NOT NULL.
   const QString none = QStringLiteral("");
   // In the order of downloadChainColumns(); the counts and hashes are settled at the end.
-  const QVariantList columns{
-      QDateTime::currentSecsSinceEpoch(),
-      text(workstation_),
-      text(user_),
-      text(d.modelCode),
-      text(d.firmware),
-      QString(QChar::fromLatin1(d.unit)),
-      d.interval,
-      static_cast<qint64>(d.startTime),
-      d.valuesHeld,
-      static_cast<qint64>(d.expectedRecords),
+  QVariantList columns = describedColumns(d);
+  columns << QVariantList{
       kRunning,
       qint64{0},
       noTime,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the archive's SQL files read and write the kept values, shared by keeping whole
 // downloads, running downloads and verify.
 #pragma once

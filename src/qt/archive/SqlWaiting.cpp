@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The downloads an archive on this computer holds for the site archive.
 #include <QSqlDatabase>
 #include <QSqlQuery>

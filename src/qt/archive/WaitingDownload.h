@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download waiting for the site archive, written as text so that it can be sent later
 // exactly as it was handed over: every record, reply line and word of its description.
 #pragma once

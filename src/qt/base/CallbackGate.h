@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps program callbacks from overlapping.
 //
 // The program logic assumes that no callback starts while another one runs. Qt runs nested

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP as a request to stop: the handler only writes the signal's
 // number into a socket pair, and the event loop reads it there and calls the program
 // back, so that nothing but write(2) runs inside the handler. A second signal of the same

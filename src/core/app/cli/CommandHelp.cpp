@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help of the command line: the whole of it, each command's, and the usage lines a
 // usage error repeats. The manual page (packaging/quilm.1) says the same; a test holds
 // every option and command of these texts against it.

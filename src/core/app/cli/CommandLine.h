@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: downloading and converting from a script, without windows.
 //
 // The options are read by the C library's getopt_long (model/base/Options.h), then checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/Ui.h"
 #include "core/base/WindowHandles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface run-time in memory, for tests: keeps every control's value and
 // attributes and every plot, and answers pop-ups from a script the test gives.
 #pragma once

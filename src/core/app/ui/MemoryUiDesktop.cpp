@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory run-time's part in the desktop's conventions: drops, window places and a
 // button's drop-down menu.
 #include "core/app/ui/MemoryUi.h"

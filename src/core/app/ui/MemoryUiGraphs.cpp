@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphs of the in-memory run-time: every plot kept as it was given, with its handle.
 #include "core/app/ui/MemoryUi.h"
 #include "core/base/Ui.h"

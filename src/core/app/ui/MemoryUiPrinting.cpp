@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory run-time's printing: what the print dialog answers and what reaches the
 // printer, recorded for tests.
 #include <algorithm>

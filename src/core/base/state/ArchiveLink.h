@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program holds of its archive: the open store, the spool folder, the reply lines
 // of the running download and what opening the archive found.
 #pragma once

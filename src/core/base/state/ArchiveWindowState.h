@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the archive window keeps between refreshes: the loggers it lists, the one chosen,
 // its gaps and the span on its timeline.
 #pragma once

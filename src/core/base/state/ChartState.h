@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main chart keeps between drawings: offset and range, the cursors, the scale
 // menu and the running extremes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the file commands remember: the last file chosen and the recent files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group window's state: eight slots, each with its own records, colour and lines, under
 // one offset, range and cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link keeps between a command and its reply: the last command text and the
 // reply line being read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the link scheduler: the outstanding command, the requests waiting and the
 // flags of what is known of the logger.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five serial parameters of the link and the bounds of the port search.
 #pragma once
 

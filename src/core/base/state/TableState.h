@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the data table keeps: the marking rule and its controls, and one page's texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences of local.ini and the words every window shows, from the language file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial port in memory, for tests. What the program writes is recorded and may be
 // answered by a responder; received bytes are queued and delivered one line callback per
 // carriage return when the test calls deliver().

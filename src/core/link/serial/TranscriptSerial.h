@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial run-time that records the conversation.
 //
 // Wraps another Serial and writes every byte sent and every byte read, with the time and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive commands of the command line: list, export, import, verify.
 #pragma once
 

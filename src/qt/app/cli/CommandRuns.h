@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a command of the command line: the same start-up, scheduler and link code as the
 // windows, on an in-memory user interface, the real serial port and an event loop without
 // a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the commands' results go and where their input comes from: a file, or "-" for the
 // standard streams, every write checked, so that a full disk or a closed pipe is an error
 // a script sees rather than a file cut short.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving a chart's cursors from the keyboard, point by point, as a mouse drag would.
 #pragma once
 

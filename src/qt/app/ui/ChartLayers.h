@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stacking of a chart's contents and the cheap repaint of its cursors, for any chart
 // drawn on QCustomPlot.
 #pragma once

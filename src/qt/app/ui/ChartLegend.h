@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How plots of one colour are told apart: the dash of their line and their legend entry.
 #pragma once
 

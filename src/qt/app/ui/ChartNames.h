@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names written into a chart beside its lines, kept apart so that each can be read.
 #pragma once
 

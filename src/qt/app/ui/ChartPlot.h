@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot widget of a chart: QCustomPlot with a repaint that copies its pictures instead of
 // blending them over the whole widget.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reduces a dense line or a dense set of dots to what a pixel grid can show, before it reaches
 // the painter: the picture stays the same while the work is bounded by the plot's size.
 #pragma once

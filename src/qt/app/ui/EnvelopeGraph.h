@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line graph whose painting work is bounded by the plot's width, not by its point count,
 // so that long recordings can be drawn anti-aliased.
 #pragma once

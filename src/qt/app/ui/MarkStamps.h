@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks (dots, crosses) put on a chart at thousands of points: the mark is drawn once, at the
 // pixel ratio of the device it goes to, copied to every point in a picture of their own, and
 // that picture goes onto the chart in one piece. Painting the marks one by one costs a painter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a chart's cursor snaps to: the plotted point nearest to a position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The x axis of a chart that shows a window of records: ticks at the records' numbers.
 #pragma once
 

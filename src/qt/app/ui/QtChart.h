@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart control: plots, three axes and up to two draggable cursors, on QCustomPlot.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inside of the chart control, shared by its three files: QtChart.cpp builds the plot and
 // sets its axes, QtChartPlots.cpp adds and removes what is plotted, QtChartCursors.cpp places
 // and drags the cursors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing of the Qt run-time: window pictures and text documents, to a printer or a PDF.
 #include <qcustomplot.h>
 

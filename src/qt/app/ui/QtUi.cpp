@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt run-time: loading windows, the events of their controls and their values (the
 // other parts are listed in QtUiAdapter.h).
 #include "qt/app/ui/QtUi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface run-time on Qt Widgets and QCustomPlot: the real windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt run-time: what makes the windows usable without a mouse and without sight (the
 // focus highlight, tool tips with their keys, the names a screen reader speaks).
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt run-time behind the Ui interface, shared by its source files: QtUi.cpp (windows,
 // events and control values), QtUiGraphs.cpp (graphs and tables), QtUiPopups.cpp (menus,
 // pop-ups and the event loop) and QtPrinting.cpp (printing). The window layouts live in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt run-time's part in the desktop's conventions: windows that come back where they
 // were left, a button's drop-down menu, and files dropped on a window.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphs and tables of the Qt run-time: the Ui calls forwarded to the chart and the grid.
 #include <QTableView>
 

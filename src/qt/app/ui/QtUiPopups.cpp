@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus, pop-ups, documents, the timer and the event loop of the Qt run-time.
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small widgets of the Qt run-time: the window frame, the two-state switch, the colour
 // selector, the message line and the table model.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program under SIGTERM, SIGINT and SIGHUP (a logout, systemd, kill): the
 // running download stops as with the Stop button and is kept as stopped, then the program
 // ends as it does from its menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window layouts build with: makers of the controls, which register each control
 // with the run-time under its table id and wire its events, and shared layout pieces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device a port number 1..16 opens.
 //
 // In this order, the first that names a device wins:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial run-time on QSerialPort.
 //
 // Port numbers 1..16 map to devices by the rules of PortMap.h. Received bytes go into a

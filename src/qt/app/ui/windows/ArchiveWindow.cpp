@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive: the loggers it keeps in a table, the chosen logger's timeline with two
 // cursors that pick a span, the span's fields and what to do with it.
 #include "qt/app/ui/windows/Windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Up to eight recordings on one chart, a row of colour, file and readout for each.
 #include "qt/app/ui/windows/Windows.h"
 

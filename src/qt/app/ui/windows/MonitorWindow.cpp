@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: commands, the chart with its two cursors, the clock, download and display
 // settings, and the message lines.
 #include "qt/app/ui/windows/Windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message in a window of its own, without buttons.
 #include "qt/app/ui/windows/Windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zero and span of the humidity calibration.
 #include "qt/app/ui/windows/Windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale pop-up menu of the main chart: which axis the scale commands act on.
 #include <QMenu>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's setup: recording, alarm limits, clock, sleep mode, identifier, calibration.
 #include "qt/app/ui/windows/Windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics of one channel: the whole recording beside the part between the cursors.
 #include "qt/app/ui/windows/Windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records as a table, with marking of values outside limits and the alarm counter.
 #include "qt/app/ui/windows/Windows.h"
 

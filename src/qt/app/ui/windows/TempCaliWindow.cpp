@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three steps of the temperature calibration.
 #include "qt/app/ui/windows/Windows.h"
 

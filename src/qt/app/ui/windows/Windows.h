@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layouts of the Qt run-time, one source file each. A layout makes the controls
 // of its window through the builder, which registers them under their table ids, and
 // arranges them; the run-time finds the layout here when the program loads the window.
