@@ -72,9 +72,14 @@ TEST_F(CommandLineEndToEnd, ArchiveKeepsEachLoggersHistoryOnce) {
   // A header line, then bare values: counts as numbers, times in ISO 8601.
   const std::vector<std::string> lines = linesOf(list.out);
   ASSERT_EQ(lines.size(), 3U) << list.out;
-  EXPECT_EQ(lines[0], "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts");
+  EXPECT_EQ(lines[0],
+            "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts\tlast_state\t"
+            "last_records\tlast_expected");
   EXPECT_EQ(lines[1].rfind("FIRST\tKB05\t20\t2026-12-", 0), 0U) << lines[1];
-  EXPECT_NE(lines[1].find("\t2\t0", lines[1].size() - 4), std::string::npos) << lines[1];
+  // Two downloads, no conflict; the latest was whole.
+  const std::string tail = "\t2\t0\tcomplete\t20\t20";
+  EXPECT_EQ(lines[1].substr(lines[1].size() - std::min(lines[1].size(), tail.size())), tail)
+      << lines[1];
   EXPECT_EQ(lines[2].rfind("SECOND\tKB04\t15\t", 0), 0U) << lines[2];
 
   const Finished exported = run({"archive", "export", "SECOND", "--out", "second.csv"});

@@ -141,7 +141,7 @@ TEST_F(ArchiveMessages, EachFailureIsSaidWithItsExitCode) {
   const Finished list = quilm({"archive", "list"}, false);
   EXPECT_EQ(list.out.find("BIG-1"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("FREEZER-ROO\t"), std::string::npos) << list.out;
-  EXPECT_NE(("\n" + list.out).find("\n-\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\n\tKB05\t"), std::string::npos) << list.out;  // no identifier
 }
 
 }  // namespace

@@ -160,10 +160,11 @@ TEST_F(Conventions, StandardStreamsAndTheEndOfTheOptions) {
   const Finished list = run({"archive", "list"});
   ASSERT_EQ(list.exitCode, cli::kExitDone) << list.err;
   EXPECT_EQ(list.out,
-            "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts\n"
+            "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts\tlast_state\tlast_records\t"
+            "last_expected\n"
             "CONV-1\t" +
                 std::string(modelOfIndex(5)) +
-                "\t2\t2024-06-15T12:30:00\t2024-06-15T12:31:00\t1\t0\n");
+                "\t2\t2024-06-15T12:30:00\t2024-06-15T12:31:00\t1\t0\tcomplete\t2\t2\n");
   const Finished audit = run({"archive", "audit"});
   EXPECT_EQ(audit.out, "time\tworkstation\tuser\tlogger\tcommand\tstate\ttext\n");
 }

@@ -104,14 +104,17 @@ TEST_F(SiteAddress, EveryFormLibpqReadsReachesTheServer) {
     SCOPED_TRACE(address.toStdString());
     const Finished f = quilm({"archive", "list"}, address);
     EXPECT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_EQ(f.out, "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts\n");
+    EXPECT_EQ(f.out,
+              "logger\tmodel\trecords\tfirst\tlast\tdownloads\tconflicts\tlast_state\t"
+              "last_records\tlast_expected\n");
     EXPECT_EQ(f.err, "");
   }
-  // Every host away: said with the address, never with its password.
+  // Every host away: the list comes from this computer's archive, and the note says so with
+  // the address, never with its password.
   const Finished away =
       quilm({"archive", "list"},
             QStringLiteral("postgresql://quilm:quilm-test@/x?host=/nonexistent-a,/nonexistent-b"));
-  EXPECT_EQ(away.exitCode, 10);
+  EXPECT_EQ(away.exitCode, 0) << away.err;
   EXPECT_NE(away.err.find("postgresql://quilm@/x?host=/nonexistent-a,/nonexistent-b"),
             std::string::npos)
       << away.err;
