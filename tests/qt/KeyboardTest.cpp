@@ -22,6 +22,7 @@
 
 #include "core/app/Callbacks.h"
 #include "core/base/App.h"
+#include "core/base/WindowHandles.h"
 #include "core/base/Ui.h"
 #include "core/files/DataFiles.h"
 #include "core/group/Group.h"
@@ -378,17 +379,10 @@ class KeyboardAppTest : public KeyboardTest {
                                           "Language File = lang/English.ini\n"
                                           "[TableProcess]\ndefaultHigh = 30\ndefaultLow = 10\n";
     app = std::make_unique<App>(*ui, serial, clock, home);
-    Windows& win = app->win;
-    win.idMonitor = ui->loadPanel(PanelId::Monitor);
-    win.idMonitors = ui->loadPanel(PanelId::Monitors);
-    win.idStatistic = ui->loadPanel(PanelId::Statistic);
-    win.idTable = ui->loadPanel(PanelId::Table);
-    win.idSetLogger = ui->loadPanel(PanelId::SetLogger);
-    win.idTempCali = ui->loadPanel(PanelId::TempCali);
-    win.idRhCali = ui->loadPanel(PanelId::RhCali);
-    win.idMsg = ui->loadPanel(PanelId::Msg);
-    win.idArchive = ui->loadPanel(PanelId::Archive);
-    win.idSetting = ui->loadPanel(PanelId::Setting);
+    for (const PanelId panel : {PanelId::Monitor, PanelId::Monitors, PanelId::Statistic,
+                                PanelId::Table, PanelId::SetLogger, PanelId::TempCali,
+                                PanelId::RhCali, PanelId::Msg, PanelId::Archive, PanelId::Setting})
+      handleOf(app->win, panel) = ui->loadPanel(panel);
     localInit(*app);
     localized(*app);
     localMainWindow(*app);
