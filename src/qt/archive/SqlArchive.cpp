@@ -299,25 +299,19 @@ std::string SqlArchive::foldRecords(QSqlQuery& q, qint64 logger, qint64 download
   out.gapChange = archive::gapRunChange({sessions, session, freshTimes}, historyTimes);
 
   QSqlDatabase db = database();
-  std::vector<QVariantList> freshKeys;
-  freshKeys.reserve(plan.fresh.size());
-  for (const KeptRecord& r : plan.fresh)
-    freshKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why =
-          archive::insertRows(db, dialect_, QStringLiteral("records"),
-                              QStringLiteral("logger, t, download"), freshKeys, plan.fresh);
-      !why.empty()) {
+  // Fresh records and conflicts are kept alike: under the logger, their time and this download.
+  const auto insertKeyed = [&](const QString& table, const std::vector<KeptRecord>& rows) {
+    std::vector<QVariantList> keys;
+    keys.reserve(rows.size());
+    for (const KeptRecord& r : rows)
+      keys.push_back({logger, static_cast<qint64>(r.time), download});
+    return archive::insertRows(db, dialect_, table, QStringLiteral("logger, t, download"), keys,
+                               rows);
+  };
+  if (std::string why = insertKeyed(QStringLiteral("records"), plan.fresh); !why.empty())
     return why;
-  }
-  std::vector<QVariantList> conflictKeys;
-  for (const KeptRecord& r : plan.conflicts)
-    conflictKeys.push_back({logger, static_cast<qint64>(r.time), download});
-  if (std::string why =
-          archive::insertRows(db, dialect_, QStringLiteral("conflicts"),
-                              QStringLiteral("logger, t, download"), conflictKeys, plan.conflicts);
-      !why.empty()) {
+  if (std::string why = insertKeyed(QStringLiteral("conflicts"), plan.conflicts); !why.empty())
     return why;
-  }
   out.fresh = plan.fresh.size();
   out.same = plan.same;
   out.conflicts = plan.conflicts.size();
